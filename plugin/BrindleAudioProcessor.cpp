@@ -1,0 +1,172 @@
+#include "BrindleAudioProcessor.h"
+
+#include "BrindleIdentity.h"
+#include "NumberText.h"
+#include "StateBlob.h"
+#include "editor/BrindleAudioProcessorEditor.h"
+
+namespace
+{
+const char* const stateTag = "BrindleState";
+
+struct Coefficient
+{
+    std::atomic<double> BrindleAudioProcessor::*member;
+    const char* attribute;
+    double defaultValue;
+};
+
+const Coefficient coefficients[] = { { &BrindleAudioProcessor::m11, "M11", 1.0 },
+                                     { &BrindleAudioProcessor::m12, "M12", 0.0 },
+                                     { &BrindleAudioProcessor::m21, "M21", 0.0 },
+                                     { &BrindleAudioProcessor::m22, "M22", 1.0 } };
+
+// The first attribute of that name, compared without regard to case.
+const juce::String* findAttribute (const juce::XmlElement& element, const char* name)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).equalsIgnoreCase (name))
+            return &element.getAttributeValue (i);
+
+    return nullptr;
+}
+
+const juce::String channelName (int channelIndex, const char* direction)
+{
+    if (channelIndex == 0)
+        return juce::String ("Left ") + direction;
+
+    if (channelIndex == 1)
+        return juce::String ("Right ") + direction;
+
+    return {};
+}
+} // namespace
+
+BrindleAudioProcessor::BrindleAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+}
+
+BrindleAudioProcessor::~BrindleAudioProcessor() = default;
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> BrindleAudioProcessor::buildStateXml() const
+{
+    auto state = std::make_unique<juce::XmlElement> (stateTag);
+
+    for (const auto& c : coefficients)
+        state->setAttribute (c.attribute, NumberText::toText ((this->*c.member).load()));
+
+    return state;
+}
+
+void BrindleAudioProcessor::applyStateXml (const juce::XmlElement* state)
+{
+    if (state == nullptr || !state->getTagName().equalsIgnoreCase (stateTag))
+        return;
+
+    double values[std::size (coefficients)];
+
+    for (size_t i = 0; i < std::size (coefficients); ++i)
+    {
+        const auto* const text = findAttribute (*state, coefficients[i].attribute);
+        values[i] = text != nullptr ? NumberText::fromStoredText (*text) : coefficients[i].defaultValue;
+    }
+
+    for (size_t i = 0; i < std::size (coefficients); ++i)
+        (this->*coefficients[i].member).store (values[i]);
+}
+
+void BrindleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    StateBlob::write (*buildStateXml(), destData);
+}
+
+void BrindleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto state = StateBlob::read (data, sizeInBytes))
+        applyStateXml (state.get());
+}
+
+//==============================================================================
+void BrindleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
+                                          juce::MidiBuffer& midiMessages) noexcept
+{
+    if (buffer.getNumChannels() != 2)
+        return;
+
+    auto* const left = buffer.getWritePointer (0);
+    auto* const right = buffer.getWritePointer (1);
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double l = left[i];
+        const double r = right[i];
+
+        // Read anew for every sample, so an edit takes effect from the next one on.
+        const auto a = m11.load (std::memory_order_relaxed);
+        const auto b = m12.load (std::memory_order_relaxed);
+        const auto c = m21.load (std::memory_order_relaxed);
+        const auto d = m22.load (std::memory_order_relaxed);
+
+        left[i] = (float)(a * l + b * r);
+        right[i] = (float)(d * r + c * l);
+    }
+
+    midiMessages.clear();
+}
+
+void BrindleAudioProcessor::prepareToPlay (double, int) {}
+
+void BrindleAudioProcessor::releaseResources() {}
+
+bool BrindleAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+const juce::String BrindleAudioProcessor::getName() const { return BrindleIdentity::name; }
+
+const juce::String BrindleAudioProcessor::getInputChannelName (int channelIndex) const
+{
+    return channelName (channelIndex, "Input");
+}
+
+const juce::String BrindleAudioProcessor::getOutputChannelName (int channelIndex) const
+{
+    return channelName (channelIndex, "Output");
+}
+
+bool BrindleAudioProcessor::isInputChannelStereoPair (int) const { return true; }
+
+bool BrindleAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
+
+double BrindleAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+
+bool BrindleAudioProcessor::acceptsMidi() const { return false; }
+
+bool BrindleAudioProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* BrindleAudioProcessor::createEditor()
+{
+    return new BrindleAudioProcessorEditor (this);
+}
+
+bool BrindleAudioProcessor::hasEditor() const { return true; }
+
+//==============================================================================
+int BrindleAudioProcessor::getNumPrograms() { return 0; }
+
+int BrindleAudioProcessor::getCurrentProgram() { return 0; }
+
+void BrindleAudioProcessor::setCurrentProgram (int) {}
+
+const juce::String BrindleAudioProcessor::getProgramName (int) { return {}; }
+
+void BrindleAudioProcessor::changeProgramName (int, const juce::String&) {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** The binary form in which a state element travels to the host and back.
+
+    Layout, little-endian: the magic number 0x21324356, the length n of the XML text, n bytes of
+    single-line XML without a declaration, a zero byte and one spare zero byte.
+
+    JUCE 7's copyXmlToBinary/getXmlFromBinary write a declaration and decode UTF-8, which hosts'
+    stored projects do not expect, hence these two routines.
+*/
+struct StateBlob
+{
+    static constexpr juce::uint32 magicNumber = 0x21324356;
+
+    /** Replaces the contents of the destination with the blob of the element. */
+    static void write (const juce::XmlElement& element, juce::MemoryBlock& destination);
+
+    /** The outermost element of a blob, or null if the bytes are not a readable blob. */
+    static std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
+};
