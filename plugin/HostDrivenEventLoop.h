@@ -1,0 +1,10 @@
+#pragma once
+
+/** Runs JUCE's message queue from the host's calls: Linux hosts give a plug-in no event loop of
+    its own and instead send it idle requests on their user-interface thread.
+*/
+struct HostDrivenEventLoop
+{
+    /** Dispatches every message and window event that is waiting, then returns. */
+    static void processPendingEvents();
+};

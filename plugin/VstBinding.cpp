@@ -1,0 +1,432 @@
+#include "VstBinding.h"
+
+#include "BrindleAudioProcessor.h"
+#include "BrindleIdentity.h"
+#include "HostDrivenEventLoop.h"
+#include "VstEditorHolder.h"
+
+#include <cstring>
+
+namespace
+{
+using namespace vst;
+
+constexpr int numChannels = 2;
+constexpr double defaultSampleRate = 44100.0;
+constexpr int idleTimerIntervalMs = 250;
+
+juce::Array<VstBinding*>& liveInstances()
+{
+    static juce::Array<VstBinding*> instances;
+    return instances;
+}
+
+bool guiServicesRunning = false;
+
+void startGuiServicesIfNeeded()
+{
+    if (!guiServicesRunning)
+        juce::initialiseJuce_GUI();
+
+    guiServicesRunning = true;
+}
+
+// Deletes the DeletedAtShutdown objects too, so the next entry call starts afresh.
+void stopGuiServicesIfUnused()
+{
+    if (guiServicesRunning && liveInstances().isEmpty())
+    {
+        juce::shutdownJuce_GUI();
+        guiServicesRunning = false;
+    }
+}
+
+intptr_t copyString (const juce::String& text, void* destination)
+{
+    if (destination == nullptr)
+        return 0;
+
+    text.copyToUTF8 (static_cast<char*> (destination), kVstMaxStringLength);
+    return 1;
+}
+
+template <size_t size>
+void copyTruncated (const juce::String& text, char (&destination)[size])
+{
+    text.copyToUTF8 (destination, size);
+}
+} // namespace
+
+//==============================================================================
+vst::AEffect* VstBinding::createInstance (vst::HostCallback host) noexcept
+{
+    startGuiServicesIfNeeded();
+
+    try
+    {
+        if (host != nullptr && host (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) != 0)
+            return &(new VstBinding (host, std::make_unique<BrindleAudioProcessor>()))->effect;
+    }
+    catch (...)
+    {
+    }
+
+    stopGuiServicesIfUnused();
+    return nullptr;
+}
+
+VstBinding::VstBinding (vst::HostCallback host, std::unique_ptr<BrindleAudioProcessor> p)
+    : hostCallback (host)
+    , processor (std::move (p))
+{
+    effect.magic = effectMagic;
+    effect.dispatcher = dispatcherCallback;
+    effect.process = processCallback;
+    effect.setParameter = setParameterCallback;
+    effect.getParameter = getParameterCallback;
+    effect.processReplacing = processReplacingCallback;
+    effect.processDoubleReplacing = processDoubleReplacingCallback;
+    effect.object = this;
+    effect.ioRatio = 1.0f;
+    effect.numPrograms = processor->getNumPrograms();
+    effect.numParams = processor->getParameters().size();
+
+    processor->setPlayConfigDetails (numChannels, numChannels, 0.0, 0);
+
+    effect.flags = effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsNoSoundInStop;
+    effect.version = BrindleIdentity::version;
+    effect.uniqueID = BrindleIdentity::uniqueId;
+    effect.numInputs = processor->getTotalNumInputChannels();
+    effect.numOutputs = processor->getTotalNumOutputChannels();
+    effect.initialDelay = processor->getLatencySamples();
+
+    liveInstances().add (this);
+}
+
+VstBinding::~VstBinding()
+{
+    stopTimer();
+    isShuttingDown = true;
+    destroyEditor();
+    processor.reset();
+    liveInstances().removeFirstMatchingValue (this);
+}
+
+VstBinding* VstBinding::bindingOf (vst::AEffect* e) noexcept
+{
+    return e != nullptr ? static_cast<VstBinding*> (e->object) : nullptr;
+}
+
+//==============================================================================
+intptr_t VstBinding::dispatcherCallback (
+    vst::AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    auto* const binding = bindingOf (e);
+
+    if (binding == nullptr || binding->isShuttingDown)
+        return 0;
+
+    if (opcode == effClose)
+    {
+        delete binding;
+        stopGuiServicesIfUnused();
+        return 1;
+    }
+
+    return binding->dispatch (opcode, index, value, ptr, opt);
+}
+
+intptr_t VstBinding::dispatch (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    switch (opcode)
+    {
+        case effOpen:
+            startTimer (idleTimerIntervalMs);
+            return 0;
+
+        case effGetProgram:
+            return processor->getCurrentProgram();
+
+        case effGetProgramName:
+        case effGetParamLabel:
+        case effGetParamDisplay:
+        case effGetParamName:
+            copyString ({}, ptr);
+            return 0;
+
+        case effSetSampleRate:
+            sampleRate = (double)opt;
+            return 0;
+
+        case effSetBlockSize:
+            blockSize = (int)value;
+            return 0;
+
+        case effMainsChanged:
+            if (value != 0)
+                resume();
+            else
+                suspend();
+            return 0;
+
+        case effEditGetRect:
+        case effEditOpen:
+        case effEditClose:
+        case effEditIdle:
+            return dispatchEditor (opcode, ptr);
+
+        case effIdentify:
+            return fourCharCode ('N', 'v', 'E', 'f');
+
+        case effGetChunk:
+            return getChunk (index != 0, static_cast<void**> (ptr));
+
+        case effSetChunk:
+            return setChunk (index != 0, ptr, value);
+
+        case effGetInputProperties:
+        case effGetOutputProperties:
+            return getPinProperties (opcode == effGetInputProperties, index, ptr);
+
+        case effSetSpeakerArrangement:
+            return setSpeakerArrangement (value, ptr);
+
+        case effCanDo:
+            return canDo (static_cast<const char*> (ptr));
+
+        case effGetCurrentMidiProgram:
+            return -1;
+
+        case effSetTotalSampleToProcess:
+            return value;
+
+        case effSetProcessPrecision:
+            return !isProcessing && value == kVstProcessPrecision32 ? 1 : 0;
+
+        default:
+            return dispatchIdentity (opcode, ptr);
+    }
+}
+
+intptr_t VstBinding::dispatchIdentity (int32_t opcode, void* ptr) const
+{
+    switch (opcode)
+    {
+        case effGetPlugCategory:
+            return kPlugCategEffect;
+
+        case effGetEffectName:
+        case effGetProductString:
+            return copyString (BrindleIdentity::name, ptr);
+
+        case effGetVendorString:
+            return copyString (BrindleIdentity::vendor, ptr);
+
+        case effGetVendorVersion:
+            return BrindleIdentity::version;
+
+        case effGetVstVersion:
+            return kVstVersion;
+
+        // No programs, parameters, MIDI, bypass or tail: every other request answers 0.
+        default:
+            return 0;
+    }
+}
+
+intptr_t VstBinding::canDo (const char* query)
+{
+    if (query == nullptr)
+        return 0;
+
+    for (const auto* refused : { "receiveVstEvents",
+                                 "receiveVstMidiEvent",
+                                 "receiveVstMidiEvents",
+                                 "sendVstEvents",
+                                 "sendVstMidiEvent",
+                                 "sendVstMidiEvents" })
+        if (std::strcmp (query, refused) == 0)
+            return -1;
+
+    for (const auto* accepted : { "receiveVstTimeInfo", "conformsToWindowRules" })
+        if (std::strcmp (query, accepted) == 0)
+            return 1;
+
+    return 0;
+}
+
+intptr_t VstBinding::getPinProperties (bool isInput, int32_t index, void* ptr) const
+{
+    if (ptr == nullptr || index < 0 || index >= numChannels)
+        return 0;
+
+    // The one place that still needs JUCE's deprecated per-channel answers.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    const auto name =
+        isInput ? processor->getInputChannelName (index) : processor->getOutputChannelName (index);
+    const auto isStereo =
+        isInput ? processor->isInputChannelStereoPair (index) : processor->isOutputChannelStereoPair (index);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    auto& pin = *static_cast<VstPinProperties*> (ptr);
+    copyTruncated (name, pin.label);
+    copyTruncated (name, pin.shortLabel);
+    pin.flags = kVstPinIsActive | (isStereo ? kVstPinIsStereo : 0);
+    pin.arrangementType = 0;
+    return 1;
+}
+
+intptr_t VstBinding::setSpeakerArrangement (intptr_t input, void* output) const
+{
+    const auto* const in = reinterpret_cast<const VstSpeakerArrangementHead*> (input);
+    const auto* const out = static_cast<const VstSpeakerArrangementHead*> (output);
+
+    return in != nullptr && out != nullptr && in->numChannels == numChannels
+           && out->numChannels == numChannels;
+}
+
+//==============================================================================
+intptr_t VstBinding::getChunk (bool program, void** data)
+{
+    if (data == nullptr)
+        return 0;
+
+    juce::MemoryBlock block;
+
+    if (program)
+        processor->getCurrentProgramStateInformation (block);
+    else
+        processor->getStateInformation (block);
+
+    chunkMemory = std::move (block);
+    *data = chunkMemory.getData();
+    return (intptr_t)chunkMemory.getSize();
+}
+
+intptr_t VstBinding::setChunk (bool program, const void* data, intptr_t size)
+{
+    if (size <= 0 || data == nullptr)
+        return 0;
+
+    const auto sizeInBytes = (int)juce::jmin (size, (intptr_t)std::numeric_limits<int>::max());
+
+    if (program)
+        processor->setCurrentProgramStateInformation (data, sizeInBytes);
+    else
+        processor->setStateInformation (data, sizeInBytes);
+
+    return 0;
+}
+
+//==============================================================================
+void VstBinding::resume()
+{
+    const auto rate = sampleRate > 0.0 ? sampleRate : defaultSampleRate;
+
+    for (int pin = 0; pin < numChannels; ++pin)
+    {
+        hostCallback (&effect, audioMasterPinConnected, pin, 0, nullptr, 0.0f);
+        hostCallback (&effect, audioMasterPinConnected, pin, 1, nullptr, 0.0f);
+    }
+
+    processor->setPlayConfigDetails (numChannels, numChannels, rate, blockSize);
+    processor->prepareToPlay (rate, blockSize);
+    effect.initialDelay = processor->getLatencySamples();
+    isProcessing = true;
+}
+
+void VstBinding::suspend()
+{
+    processor->releaseResources();
+    isProcessing = false;
+}
+
+void VstBinding::processReplacing (float** inputs, float** outputs, int32_t sampleFrames) noexcept
+{
+    if (!isProcessing)
+        resume();
+
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    const auto frames = juce::jmax (0, (int)sampleFrames);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        if (inputs[ch] != outputs[ch] && frames > 0)
+            std::memcpy (outputs[ch], inputs[ch], sizeof (float) * (size_t)frames);
+
+    // Refers to the host's memory: nothing is copied or allocated.
+    juce::AudioBuffer<float> buffer (outputs, numChannels, frames);
+    processor->processBlock (buffer, noMidi);
+}
+
+void VstBinding::processReplacingCallback (vst::AEffect* e,
+                                           float** inputs,
+                                           float** outputs,
+                                           int32_t sampleFrames)
+{
+    if (auto* const binding = bindingOf (e); binding != nullptr && !binding->isShuttingDown)
+        binding->processReplacing (inputs, outputs, sampleFrames);
+}
+
+// The accumulating and double-precision calls are not offered in the flags; they leave the output alone.
+void VstBinding::processCallback (vst::AEffect*, float**, float**, int32_t) {}
+
+void VstBinding::processDoubleReplacingCallback (vst::AEffect*, double**, double**, int32_t) {}
+
+void VstBinding::setParameterCallback (vst::AEffect*, int32_t, float) {}
+
+float VstBinding::getParameterCallback (vst::AEffect*, int32_t) { return 0.0f; }
+
+//==============================================================================
+intptr_t VstBinding::dispatchEditor (int32_t opcode, void* ptr)
+{
+    switch (opcode)
+    {
+        case effEditGetRect:
+            if (ptr == nullptr || !makeEditorIfNeeded())
+                return 0;
+
+            editorRect = { 0, 0, (int16_t)editorHolder->getHeight(), (int16_t)editorHolder->getWidth() };
+            *static_cast<vst::ERect**> (ptr) = &editorRect;
+            return (intptr_t)&editorRect;
+
+        case effEditOpen:
+            destroyEditor();
+
+            if (!makeEditorIfNeeded())
+                return 0;
+
+            editorHolder->attachToHostWindow (ptr);
+            return 1;
+
+        case effEditClose:
+            destroyEditor();
+            return 0;
+
+        case effEditIdle:
+            HostDrivenEventLoop::processPendingEvents();
+            return 0;
+
+        default:
+            return 0;
+    }
+}
+
+bool VstBinding::makeEditorIfNeeded()
+{
+    if (editorHolder == nullptr && !isShuttingDown && processor != nullptr)
+        if (auto* const editor = processor->createEditorIfNeeded())
+            editorHolder =
+                std::make_unique<VstEditorHolder> (*processor,
+                                                   std::unique_ptr<juce::AudioProcessorEditor> (editor));
+
+    return editorHolder != nullptr;
+}
+
+void VstBinding::destroyEditor() { editorHolder.reset(); }
+
+// Hosts that run a modal loop of their own while a mouse button is down still want idle calls.
+void VstBinding::timerCallback()
+{
+    if (editorHolder != nullptr && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        hostCallback (&effect, audioMasterIdle, 0, 0, nullptr, 0.0f);
+}

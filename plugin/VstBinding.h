@@ -1,0 +1,74 @@
+#pragma once
+
+#include "VstInterface.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class BrindleAudioProcessor;
+class VstEditorHolder;
+
+/** One plug-in instance as a VST 2.4 host sees it: the AEffect record, its dispatcher and its
+    process calls, bound to one BrindleAudioProcessor.
+
+    The first instance starts JUCE's GUI services on the calling thread, which becomes the message
+    thread; closing the last instance shuts them down again.
+*/
+class VstBinding : private juce::Timer
+{
+public:
+    /** The entry function's work: a new instance's record, or null if none could be made. */
+    static vst::AEffect* createInstance (vst::HostCallback host) noexcept;
+
+    ~VstBinding() override;
+
+private:
+    VstBinding (vst::HostCallback host, std::unique_ptr<BrindleAudioProcessor> processor);
+
+    static VstBinding* bindingOf (vst::AEffect* effect) noexcept;
+    static intptr_t BRINDLE_VST_CALLBACK dispatcherCallback (
+        vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+    static void BRINDLE_VST_CALLBACK processReplacingCallback (vst::AEffect*,
+                                                               float** inputs,
+                                                               float** outputs,
+                                                               int32_t sampleFrames);
+    static void BRINDLE_VST_CALLBACK processCallback (vst::AEffect*, float**, float**, int32_t);
+    static void BRINDLE_VST_CALLBACK processDoubleReplacingCallback (vst::AEffect*,
+                                                                     double**,
+                                                                     double**,
+                                                                     int32_t);
+    static void BRINDLE_VST_CALLBACK setParameterCallback (vst::AEffect*, int32_t, float);
+    static float BRINDLE_VST_CALLBACK getParameterCallback (vst::AEffect*, int32_t);
+
+    intptr_t dispatch (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+    intptr_t dispatchIdentity (int32_t opcode, void* ptr) const;
+    intptr_t dispatchEditor (int32_t opcode, void* ptr);
+    intptr_t getChunk (bool program, void** data);
+    intptr_t setChunk (bool program, const void* data, intptr_t size);
+    intptr_t getPinProperties (bool isInput, int32_t index, void* ptr) const;
+    intptr_t setSpeakerArrangement (intptr_t input, void* output) const;
+    static intptr_t canDo (const char* query);
+
+    void processReplacing (float** inputs, float** outputs, int32_t sampleFrames) noexcept;
+    void resume();
+    void suspend();
+
+    bool makeEditorIfNeeded();
+    void destroyEditor();
+    void timerCallback() override;
+
+    vst::AEffect effect{};
+    vst::HostCallback hostCallback;
+    std::unique_ptr<BrindleAudioProcessor> processor;
+    std::unique_ptr<VstEditorHolder> editorHolder;
+    vst::ERect editorRect{};
+    juce::MemoryBlock chunkMemory;
+    juce::MidiBuffer noMidi;
+    double sampleRate = 44100.0;
+    int blockSize = 1024;
+    bool isProcessing = false;
+    bool isShuttingDown = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VstBinding)
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** Holds one editor window at its top-left corner, sized to it, inside a window of the host. */
+class VstEditorHolder : public juce::Component
+{
+public:
+    VstEditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> editor);
+
+    /** Tells the processor that its editor goes, then deletes the editor. */
+    ~VstEditorHolder() override;
+
+    /** Embeds this holder in the host's native window: on Linux an X11 window id. */
+    void attachToHostWindow (void* hostWindow);
+
+private:
+    juce::AudioProcessor& owner;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VstEditorHolder)
+};

@@ -1,0 +1,21 @@
+// The library's only exported symbols: the VST 2.4 entry function, also under its old name.
+#include "VstBinding.h"
+
+#if defined(_WIN32)
+#define BRINDLE_EXPORT __declspec(dllexport)
+#else
+#define BRINDLE_EXPORT __attribute__ ((visibility ("default")))
+#endif
+
+extern "C" BRINDLE_EXPORT vst::AEffect* BRINDLE_VST_CALLBACK VSTPluginMain (vst::HostCallback host)
+{
+    return VstBinding::createInstance (host);
+}
+
+// A C++ function cannot be called main and return a pointer, so the old name is an assembler label.
+extern "C" BRINDLE_EXPORT vst::AEffect* brindleLegacyMain (vst::HostCallback host) asm("main");
+
+extern "C" vst::AEffect* brindleLegacyMain (vst::HostCallback host)
+{
+    return VstBinding::createInstance (host);
+}
