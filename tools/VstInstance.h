@@ -1,0 +1,37 @@
+#pragma once
+
+#include "plugin/VstInterface.h"
+
+#include <string>
+#include <vector>
+
+/** One plug-in instance seen from the host side. Sends effClose when destroyed. */
+class VstInstance
+{
+public:
+    explicit VstInstance (vst::AEffect& effect);
+    ~VstInstance();
+
+    vst::AEffect& getEffect() const noexcept { return effect; }
+
+    intptr_t dispatch (
+        int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) const;
+
+    /** A string request such as effGetEffectName, read from a zeroed buffer. */
+    std::string getString (int32_t opcode) const;
+
+    std::vector<unsigned char> getChunk (bool program = false) const;
+    void setChunk (const std::vector<unsigned char>& chunk, bool program = false) const;
+
+    void processReplacing (float** inputs, float** outputs, int32_t sampleFrames) const;
+
+    /** Sample rate, block size and effMainsChanged, as a host does before playing. */
+    void resume (double sampleRate, int blockSize) const;
+    void suspend() const;
+
+    VstInstance (const VstInstance&) = delete;
+    VstInstance& operator= (const VstInstance&) = delete;
+
+private:
+    vst::AEffect& effect;
+};
