@@ -58,14 +58,19 @@ void copyTruncated (const juce::String& text, char (&destination)[size])
 } // namespace
 
 //==============================================================================
-vst::AEffect* VstBinding::createInstance (vst::HostCallback host) noexcept
+std::unique_ptr<BrindleAudioProcessor> VstBinding::makeBrindleProcessor()
+{
+    return std::make_unique<BrindleAudioProcessor>();
+}
+
+vst::AEffect* VstBinding::createInstance (vst::HostCallback host, ProcessorFactory makeProcessor) noexcept
 {
     startGuiServicesIfNeeded();
 
     try
     {
         if (host != nullptr && host (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) != 0)
-            return &(new VstBinding (host, std::make_unique<BrindleAudioProcessor>()))->effect;
+            return &(new VstBinding (host, makeProcessor()))->effect;
     }
     catch (...)
     {

@@ -13,13 +13,18 @@ class VstEditorHolder;
     process calls, bound to one BrindleAudioProcessor.
 
     The first instance starts JUCE's GUI services on the calling thread, which becomes the message
-    thread; closing the last instance shuts them down again.
+    thread, unless they are running already; closing the last instance shuts down what it started.
 */
 class VstBinding : private juce::Timer
 {
 public:
+    using ProcessorFactory = std::unique_ptr<BrindleAudioProcessor> (*)();
+
     /** The entry function's work: a new instance's record, or null if none could be made. */
-    static vst::AEffect* createInstance (vst::HostCallback host) noexcept;
+    static vst::AEffect* createInstance (vst::HostCallback host,
+                                         ProcessorFactory makeProcessor = makeBrindleProcessor) noexcept;
+
+    static std::unique_ptr<BrindleAudioProcessor> makeBrindleProcessor();
 
     ~VstBinding() override;
 

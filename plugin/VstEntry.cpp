@@ -12,10 +12,7 @@ extern "C" BRINDLE_EXPORT vst::AEffect* BRINDLE_VST_CALLBACK VSTPluginMain (vst:
     return VstBinding::createInstance (host);
 }
 
-// A C++ function cannot be called main and return a pointer, so the old name is an assembler label.
-extern "C" BRINDLE_EXPORT vst::AEffect* brindleLegacyMain (vst::HostCallback host) asm("main");
-
-extern "C" vst::AEffect* brindleLegacyMain (vst::HostCallback host)
-{
-    return VstBinding::createInstance (host);
-}
+// The old export name, as an alias of the same function. A C++ function cannot be called main and
+// return a pointer, so the alias gets the name through an assembler label.
+extern "C" BRINDLE_EXPORT vst::AEffect* brindleLegacyMain (vst::HostCallback host) asm("main")
+    __attribute__ ((alias ("VSTPluginMain")));

@@ -1,0 +1,37 @@
+#include "TestHost.h"
+
+#include <gtest/gtest.h>
+
+intptr_t TestHost::versionAnswer = vst::kVstVersion;
+std::map<int32_t, int> TestHost::requests;
+
+intptr_t TestHost::callback (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    ++requests[opcode];
+    return opcode == vst::audioMasterVersion ? versionAnswer : 0;
+}
+
+const VstLibrary& TestHost::library()
+{
+    static const auto opened = []
+    {
+        std::string error;
+        auto lib = VstLibrary::open (BRINDLE_PLUGIN_PATH, error);
+
+        if (lib == nullptr)
+            ADD_FAILURE() << error;
+
+        return lib;
+    }();
+
+    if (opened == nullptr)
+        std::abort();
+
+    return *opened;
+}
+
+std::unique_ptr<VstInstance> TestHost::createInstance()
+{
+    versionAnswer = vst::kVstVersion;
+    return library().createInstance (callback);
+}
