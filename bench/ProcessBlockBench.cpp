@@ -4,70 +4,70 @@
 
 namespace
 {
-void fillWithNoise (juce::AudioBuffer<float>& buffer)
-{
-    juce::Random random (1);
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-}
-
-void setFramesCounter (benchmark::State& state)
-{
-    state.SetItemsProcessed (state.iterations() * state.range (0));
-    state.counters["ns_per_frame"] =
-        benchmark::Counter ((double)state.range (0),
-                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void processBlock (benchmark::State& state)
-{
-    BrindleAudioProcessor processor;
-    processor.m12 = 0.5;
-    processor.m21 = -0.25;
-    juce::AudioBuffer<float> buffer (2, (int)state.range (0));
-    fillWithNoise (buffer);
-    juce::MidiBuffer midi;
-
-    for (auto _ : state)
+    void fillWithNoise (juce::AudioBuffer<float>& buffer)
     {
-        processor.processBlock (buffer, midi);
-        benchmark::ClobberMemory();
+        juce::Random random (1);
+
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
     }
 
-    setFramesCounter (state);
-}
-
-// The floor: the same arithmetic with the coefficients held in registers.
-void inlineLoop (benchmark::State& state)
-{
-    juce::AudioBuffer<float> buffer (2, (int)state.range (0));
-    fillWithNoise (buffer);
-    double a = 1.0, b = 0.5, c = -0.25, d = 1.0;
-    benchmark::DoNotOptimize (a);
-    benchmark::DoNotOptimize (b);
-    benchmark::DoNotOptimize (c);
-    benchmark::DoNotOptimize (d);
-
-    for (auto _ : state)
+    void setFramesCounter (benchmark::State& state)
     {
-        auto* const left = buffer.getWritePointer (0);
-        auto* const right = buffer.getWritePointer (1);
+        state.SetItemsProcessed (state.iterations() * state.range (0));
+        state.counters["ns_per_frame"] =
+            benchmark::Counter ((double)state.range (0),
+                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
 
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
+    void processBlock (benchmark::State& state)
+    {
+        BrindleAudioProcessor processor;
+        processor.m12 = 0.5;
+        processor.m21 = -0.25;
+        juce::AudioBuffer<float> buffer (2, (int)state.range (0));
+        fillWithNoise (buffer);
+        juce::MidiBuffer midi;
+
+        for (auto _ : state)
         {
-            const double l = left[i];
-            const double r = right[i];
-            left[i] = (float)(a * l + b * r);
-            right[i] = (float)(d * r + c * l);
+            processor.processBlock (buffer, midi);
+            benchmark::ClobberMemory();
         }
 
-        benchmark::ClobberMemory();
+        setFramesCounter (state);
     }
 
-    setFramesCounter (state);
-}
+    // The floor: the same arithmetic with the coefficients held in registers.
+    void inlineLoop (benchmark::State& state)
+    {
+        juce::AudioBuffer<float> buffer (2, (int)state.range (0));
+        fillWithNoise (buffer);
+        double a = 1.0, b = 0.5, c = -0.25, d = 1.0;
+        benchmark::DoNotOptimize (a);
+        benchmark::DoNotOptimize (b);
+        benchmark::DoNotOptimize (c);
+        benchmark::DoNotOptimize (d);
+
+        for (auto _ : state)
+        {
+            auto* const left = buffer.getWritePointer (0);
+            auto* const right = buffer.getWritePointer (1);
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const double l = left[i];
+                const double r = right[i];
+                left[i] = (float)(a * l + b * r);
+                right[i] = (float)(d * r + c * l);
+            }
+
+            benchmark::ClobberMemory();
+        }
+
+        setFramesCounter (state);
+    }
 } // namespace
 
 BENCHMARK (processBlock)->Arg (64)->Arg (512)->Arg (4096);

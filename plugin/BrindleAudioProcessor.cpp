@@ -7,40 +7,40 @@
 
 namespace
 {
-const char* const stateTag = "BrindleState";
+    const char* const stateTag = "BrindleState";
 
-struct Coefficient
-{
-    std::atomic<double> BrindleAudioProcessor::*member;
-    const char* attribute;
-    double defaultValue;
-};
+    struct Coefficient
+    {
+        std::atomic<double> BrindleAudioProcessor::*member;
+        const char* attribute;
+        double defaultValue;
+    };
 
-const Coefficient coefficients[] = { { &BrindleAudioProcessor::m11, "M11", 1.0 },
-                                     { &BrindleAudioProcessor::m12, "M12", 0.0 },
-                                     { &BrindleAudioProcessor::m21, "M21", 0.0 },
-                                     { &BrindleAudioProcessor::m22, "M22", 1.0 } };
+    const Coefficient coefficients[] = { { &BrindleAudioProcessor::m11, "M11", 1.0 },
+                                         { &BrindleAudioProcessor::m12, "M12", 0.0 },
+                                         { &BrindleAudioProcessor::m21, "M21", 0.0 },
+                                         { &BrindleAudioProcessor::m22, "M22", 1.0 } };
 
-// The first attribute of that name, compared without regard to case.
-const juce::String* findAttribute (const juce::XmlElement& element, const char* name)
-{
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (element.getAttributeName (i).equalsIgnoreCase (name))
-            return &element.getAttributeValue (i);
+    // The first attribute of that name, compared without regard to case.
+    const juce::String* findAttribute (const juce::XmlElement& element, const char* name)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            if (element.getAttributeName (i).equalsIgnoreCase (name))
+                return &element.getAttributeValue (i);
 
-    return nullptr;
-}
+        return nullptr;
+    }
 
-const juce::String channelName (int channelIndex, const char* direction)
-{
-    if (channelIndex == 0)
-        return juce::String ("Left ") + direction;
+    const juce::String channelName (int channelIndex, const char* direction)
+    {
+        if (channelIndex == 0)
+            return juce::String ("Left ") + direction;
 
-    if (channelIndex == 1)
-        return juce::String ("Right ") + direction;
+        if (channelIndex == 1)
+            return juce::String ("Right ") + direction;
 
-    return {};
-}
+        return {};
+    }
 } // namespace
 
 BrindleAudioProcessor::BrindleAudioProcessor()

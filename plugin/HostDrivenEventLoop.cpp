@@ -5,8 +5,8 @@
 #if JUCE_LINUX || JUCE_BSD
 namespace juce
 {
-// Defined by juce_events on Linux; JUCE's own plug-in wrappers drive their loop with it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+    // Defined by juce_events on Linux; JUCE's own plug-in wrappers drive their loop with it.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 #endif
 

@@ -7,121 +7,121 @@
 
 namespace
 {
-const char* const infinityText = "inf";
-const char* const negativeInfinityText = "-inf";
-const char* const notANumberText = "nan";
+    const char* const infinityText = "inf";
+    const char* const negativeInfinityText = "-inf";
+    const char* const notANumberText = "nan";
 
-// C prints at least two exponent digits; this program has always written three.
-juce::String widenExponent (const char* begin, const char* end)
-{
-    std::string text (begin, end);
-    const auto e = text.find ('e');
-
-    if (e != std::string::npos)
+    // C prints at least two exponent digits; this program has always written three.
+    juce::String widenExponent (const char* begin, const char* end)
     {
-        const auto digits = text.size() - (e + 2);
+        std::string text (begin, end);
+        const auto e = text.find ('e');
 
-        if (digits < 3)
-            text.insert (e + 2, 3 - digits, '0');
-    }
-
-    return juce::String (text);
-}
-
-bool isCSpace (juce::juce_wchar c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
-
-/** The longest decimal prefix of a text, as C's strtod would take it. */
-struct DecimalPrefix
-{
-    std::string digits;      // sign, mantissa and exponent, ready for from_chars
-    long decimalMagnitude{}; // roughly log10 of the value; decides overflow against underflow
-    bool negative{};
-
-    explicit DecimalPrefix (juce::String::CharPointerType p)
-    {
-        while (isCSpace (*p))
-            ++p;
-
-        if (*p == '+' || *p == '-')
-            negative = (p.getAndAdvance() == '-');
-
-        if (negative)
-            digits += '-';
-
-        readMantissa (p);
-
-        if (hasMantissa)
-            readExponent (p);
-    }
-
-    bool isEmpty() const noexcept { return !hasMantissa; }
-
-private:
-    bool hasMantissa = false;
-    bool seenNonZero = false;
-
-    void readMantissa (juce::String::CharPointerType& p)
-    {
-        for (; isDigit (*p); ++p)
-            addMantissaDigit ((char)*p, true);
-
-        if (*p != '.')
-            return;
-
-        const auto afterPoint = p + 1;
-
-        if (!hasMantissa && !isDigit (*afterPoint))
-            return;
-
-        digits += '.';
-        p = afterPoint;
-
-        for (; isDigit (*p); ++p)
-            addMantissaDigit ((char)*p, false);
-    }
-
-    void addMantissaDigit (char digit, bool beforePoint)
-    {
-        hasMantissa = true;
-        digits += digit;
-        seenNonZero = seenNonZero || digit != '0';
-
-        if (beforePoint && seenNonZero)
-            ++decimalMagnitude;
-        else if (!beforePoint && !seenNonZero)
-            --decimalMagnitude;
-    }
-
-    void readExponent (juce::String::CharPointerType& p)
-    {
-        if (*p != 'e' && *p != 'E')
-            return;
-
-        auto q = p + 1;
-        const bool negativeExponent = (*q == '-');
-
-        if (*q == '+' || *q == '-')
-            ++q;
-
-        if (!isDigit (*q))
-            return;
-
-        std::string exponent = negativeExponent ? "e-" : "e";
-        long value = 0;
-
-        for (; isDigit (*q); ++q)
+        if (e != std::string::npos)
         {
-            exponent += (char)*q;
-            value = std::min (value * 10 + (*q - '0'), 100000L);
+            const auto digits = text.size() - (e + 2);
+
+            if (digits < 3)
+                text.insert (e + 2, 3 - digits, '0');
         }
 
-        digits += exponent;
-        decimalMagnitude += negativeExponent ? -value : value;
-        p = q;
+        return juce::String (text);
     }
-};
+
+    bool isCSpace (juce::juce_wchar c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+
+    /** The longest decimal prefix of a text, as C's strtod would take it. */
+    struct DecimalPrefix
+    {
+        std::string digits;      // sign, mantissa and exponent, ready for from_chars
+        long decimalMagnitude{}; // roughly log10 of the value; decides overflow against underflow
+        bool negative{};
+
+        explicit DecimalPrefix (juce::String::CharPointerType p)
+        {
+            while (isCSpace (*p))
+                ++p;
+
+            if (*p == '+' || *p == '-')
+                negative = (p.getAndAdvance() == '-');
+
+            if (negative)
+                digits += '-';
+
+            readMantissa (p);
+
+            if (hasMantissa)
+                readExponent (p);
+        }
+
+        bool isEmpty() const noexcept { return !hasMantissa; }
+
+    private:
+        bool hasMantissa = false;
+        bool seenNonZero = false;
+
+        void readMantissa (juce::String::CharPointerType& p)
+        {
+            for (; isDigit (*p); ++p)
+                addMantissaDigit ((char)*p, true);
+
+            if (*p != '.')
+                return;
+
+            const auto afterPoint = p + 1;
+
+            if (!hasMantissa && !isDigit (*afterPoint))
+                return;
+
+            digits += '.';
+            p = afterPoint;
+
+            for (; isDigit (*p); ++p)
+                addMantissaDigit ((char)*p, false);
+        }
+
+        void addMantissaDigit (char digit, bool beforePoint)
+        {
+            hasMantissa = true;
+            digits += digit;
+            seenNonZero = seenNonZero || digit != '0';
+
+            if (beforePoint && seenNonZero)
+                ++decimalMagnitude;
+            else if (!beforePoint && !seenNonZero)
+                --decimalMagnitude;
+        }
+
+        void readExponent (juce::String::CharPointerType& p)
+        {
+            if (*p != 'e' && *p != 'E')
+                return;
+
+            auto q = p + 1;
+            const bool negativeExponent = (*q == '-');
+
+            if (*q == '+' || *q == '-')
+                ++q;
+
+            if (!isDigit (*q))
+                return;
+
+            std::string exponent = negativeExponent ? "e-" : "e";
+            long value = 0;
+
+            for (; isDigit (*q); ++q)
+            {
+                exponent += (char)*q;
+                value = std::min (value * 10 + (*q - '0'), 100000L);
+            }
+
+            digits += exponent;
+            decimalMagnitude += negativeExponent ? -value : value;
+            p = q;
+        }
+    };
 } // namespace
 
 juce::String NumberText::toText (double value)

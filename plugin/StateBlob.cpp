@@ -4,29 +4,30 @@
 
 namespace
 {
-constexpr int headerSize = 8;
+    constexpr int headerSize = 8;
 
-void writeLittleEndian32 (juce::uint8* destination, juce::uint32 value) noexcept
-{
-    value = juce::ByteOrder::swapIfBigEndian (value);
-    std::memcpy (destination, &value, sizeof (value));
-}
+    void writeLittleEndian32 (juce::uint8* destination, juce::uint32 value) noexcept
+    {
+        value = juce::ByteOrder::swapIfBigEndian (value);
+        std::memcpy (destination, &value, sizeof (value));
+    }
 
-juce::String singleLineText (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
+    juce::String singleLineText (const juce::XmlElement& element)
+    {
+        return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
 
-// One character per byte, up to the first zero byte.
-juce::String textFromBytes (const juce::uint8* bytes, int maxLength)
-{
-    juce::Array<juce::juce_wchar> characters;
+    // One character per byte, up to the first zero byte.
+    juce::String textFromBytes (const juce::uint8* bytes, int maxLength)
+    {
+        juce::Array<juce::juce_wchar> characters;
 
-    for (int i = 0; i < maxLength && bytes[i] != 0; ++i)
-        characters.add (bytes[i]);
+        for (int i = 0; i < maxLength && bytes[i] != 0; ++i)
+            characters.add (bytes[i]);
 
-    return juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()), (size_t)characters.size());
-}
+        return juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()),
+                             (size_t)characters.size());
+    }
 } // namespace
 
 void StateBlob::write (const juce::XmlElement& element, juce::MemoryBlock& destination)

@@ -9,52 +9,52 @@
 
 namespace
 {
-using namespace vst;
+    using namespace vst;
 
-constexpr int numChannels = 2;
-constexpr double defaultSampleRate = 44100.0;
-constexpr int idleTimerIntervalMs = 250;
+    constexpr int numChannels = 2;
+    constexpr double defaultSampleRate = 44100.0;
+    constexpr int idleTimerIntervalMs = 250;
 
-juce::Array<VstBinding*>& liveInstances()
-{
-    static juce::Array<VstBinding*> instances;
-    return instances;
-}
-
-bool guiServicesRunning = false;
-
-void startGuiServicesIfNeeded()
-{
-    if (!guiServicesRunning)
-        juce::initialiseJuce_GUI();
-
-    guiServicesRunning = true;
-}
-
-// Deletes the DeletedAtShutdown objects too, so the next entry call starts afresh.
-void stopGuiServicesIfUnused()
-{
-    if (guiServicesRunning && liveInstances().isEmpty())
+    juce::Array<VstBinding*>& liveInstances()
     {
-        juce::shutdownJuce_GUI();
-        guiServicesRunning = false;
+        static juce::Array<VstBinding*> instances;
+        return instances;
     }
-}
 
-intptr_t copyString (const juce::String& text, void* destination)
-{
-    if (destination == nullptr)
-        return 0;
+    bool guiServicesRunning = false;
 
-    text.copyToUTF8 (static_cast<char*> (destination), kVstMaxStringLength);
-    return 1;
-}
+    void startGuiServicesIfNeeded()
+    {
+        if (!guiServicesRunning)
+            juce::initialiseJuce_GUI();
 
-template <size_t size>
-void copyTruncated (const juce::String& text, char (&destination)[size])
-{
-    text.copyToUTF8 (destination, size);
-}
+        guiServicesRunning = true;
+    }
+
+    // Deletes the DeletedAtShutdown objects too, so the next entry call starts afresh.
+    void stopGuiServicesIfUnused()
+    {
+        if (guiServicesRunning && liveInstances().isEmpty())
+        {
+            juce::shutdownJuce_GUI();
+            guiServicesRunning = false;
+        }
+    }
+
+    intptr_t copyString (const juce::String& text, void* destination)
+    {
+        if (destination == nullptr)
+            return 0;
+
+        text.copyToUTF8 (static_cast<char*> (destination), kVstMaxStringLength);
+        return 1;
+    }
+
+    template <size_t size>
+    void copyTruncated (const juce::String& text, char (&destination)[size])
+    {
+        text.copyToUTF8 (destination, size);
+    }
 } // namespace
 
 //==============================================================================

@@ -7,9 +7,9 @@
 
 namespace
 {
-// Bare Xvfb has no window manager. The plug-in's property requests then fail, and Xlib's
-// default handler would end the host; a real host installs a handler of its own.
-int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+    // Bare Xvfb has no window manager. The plug-in's property requests then fail, and Xlib's
+    // default handler would end the host; a real host installs a handler of its own.
+    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 int main (int argc, char** argv)

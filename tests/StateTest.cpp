@@ -10,191 +10,191 @@
 
 namespace
 {
-using Bytes = std::vector<juce::uint8>;
+    using Bytes = std::vector<juce::uint8>;
 
-void putLittleEndian32 (juce::uint8* destination, juce::uint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        destination[i] = (juce::uint8) (value >> (8 * i));
-}
+    void putLittleEndian32 (juce::uint8* destination, juce::uint32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            destination[i] = (juce::uint8) (value >> (8 * i));
+    }
 
-Bytes blobBytes (juce::uint32 magic, juce::uint32 length, const std::string& text, int trailingZeros = 2)
-{
-    Bytes bytes (8 + text.size() + (size_t)trailingZeros, 0);
-    putLittleEndian32 (bytes.data(), magic);
-    putLittleEndian32 (bytes.data() + 4, length);
-    std::copy (text.begin(), text.end(), bytes.begin() + 8);
-    return bytes;
-}
+    Bytes blobBytes (juce::uint32 magic, juce::uint32 length, const std::string& text, int trailingZeros = 2)
+    {
+        Bytes bytes (8 + text.size() + (size_t)trailingZeros, 0);
+        putLittleEndian32 (bytes.data(), magic);
+        putLittleEndian32 (bytes.data() + 4, length);
+        std::copy (text.begin(), text.end(), bytes.begin() + 8);
+        return bytes;
+    }
 
-Bytes blobOf (const std::string& text, int trailingZeros = 2)
-{
-    return blobBytes (StateBlob::magicNumber, (juce::uint32)text.size(), text, trailingZeros);
-}
+    Bytes blobOf (const std::string& text, int trailingZeros = 2)
+    {
+        return blobBytes (StateBlob::magicNumber, (juce::uint32)text.size(), text, trailingZeros);
+    }
 
-Bytes stateOf (BrindleAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    const auto* const data = static_cast<const juce::uint8*> (block.getData());
-    return Bytes (data, data + block.getSize());
-}
+    Bytes stateOf (BrindleAudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        const auto* const data = static_cast<const juce::uint8*> (block.getData());
+        return Bytes (data, data + block.getSize());
+    }
 
-void restore (BrindleAudioProcessor& processor, const Bytes& bytes)
-{
-    processor.setStateInformation (bytes.data(), (int)bytes.size());
-}
+    void restore (BrindleAudioProcessor& processor, const Bytes& bytes)
+    {
+        processor.setStateInformation (bytes.data(), (int)bytes.size());
+    }
 
-std::vector<double> coefficientsOf (const BrindleAudioProcessor& p)
-{
-    return { p.m11.load(), p.m12.load(), p.m21.load(), p.m22.load() };
-}
+    std::vector<double> coefficientsOf (const BrindleAudioProcessor& p)
+    {
+        return { p.m11.load(), p.m12.load(), p.m21.load(), p.m22.load() };
+    }
 
-void setCoefficients (BrindleAudioProcessor& p, double a, double b, double c, double d)
-{
-    p.m11 = a;
-    p.m12 = b;
-    p.m21 = c;
-    p.m22 = d;
-}
+    void setCoefficients (BrindleAudioProcessor& p, double a, double b, double c, double d)
+    {
+        p.m11 = a;
+        p.m12 = b;
+        p.m21 = c;
+        p.m22 = d;
+    }
 
-const std::string defaultText = R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)";
+    const std::string defaultText = R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)";
 
-TEST (StateBlob, DefaultStateIsTheFiftySevenByteBlob)
-{
-    BrindleAudioProcessor processor;
-    const auto bytes = stateOf (processor);
-
-    ASSERT_EQ (defaultText.size(), 47u);
-    EXPECT_EQ (bytes, blobOf (defaultText));
-    EXPECT_EQ (bytes.size(), 57u);
-    EXPECT_EQ (bytes[0], 0x56);
-    EXPECT_EQ (bytes[3], 0x21);
-}
-
-TEST (StateBlob, WritingReplacesWhatTheBlockHeld)
-{
-    BrindleAudioProcessor processor;
-    juce::MemoryBlock block (500);
-    block.fillWith (0xff);
-    processor.getStateInformation (block);
-
-    ASSERT_EQ (block.getSize(), 57u);
-    EXPECT_EQ (block[55], 0);
-    EXPECT_EQ (block[56], 0);
-}
-
-TEST (StateXml, AttributesCarryTheFormattedCoefficientsInOrder)
-{
-    BrindleAudioProcessor processor;
-    setCoefficients (processor, 0.1234567891, -0.0, 0.00000000001, -2.0);
-    const auto state = processor.buildStateXml();
-
-    EXPECT_EQ (state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-               R"(<BrindleState M11="0.123456789" M12="-0" M21="1e-011" M22="-2"/>)");
-}
-
-struct ReadingCase
-{
-    const char* xml;
-    std::vector<double> expected;
-};
-
-TEST (StateXml, AppliesTheReadingRule)
-{
-    const std::vector<ReadingCase> cases = {
-        { R"(<brindlestate m12="0.5"/>)", { 1, 0.5, 0, 1 } },
-        { R"(<BrindleState/>)", { 1, 0, 0, 1 } },
-        { R"(<BrindleState M11="2.5abc" M12="1,5" M21="letters" M22="  -3e2"/>)", { 2.5, 1, 0, -300 } },
-        { R"(<BrindleState M22="7" m22="8"/>)", { 1, 0, 0, 7 } },
-        { R"(<BrindleState M11="inf" M12="-inf" M21="0" M22="1"/>)",
-          { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 0, 1 } },
-    };
-
-    for (const auto& c : cases)
+    TEST (StateBlob, DefaultStateIsTheFiftySevenByteBlob)
     {
         BrindleAudioProcessor processor;
-        setCoefficients (processor, 9, 9, 9, 9);
-        const auto xml = juce::parseXML (c.xml);
-        ASSERT_NE (xml, nullptr) << c.xml;
-        processor.applyStateXml (xml.get());
-        EXPECT_EQ (coefficientsOf (processor), c.expected) << c.xml;
+        const auto bytes = stateOf (processor);
+
+        ASSERT_EQ (defaultText.size(), 47u);
+        EXPECT_EQ (bytes, blobOf (defaultText));
+        EXPECT_EQ (bytes.size(), 57u);
+        EXPECT_EQ (bytes[0], 0x56);
+        EXPECT_EQ (bytes[3], 0x21);
     }
-}
 
-TEST (StateXml, IgnoresForeignOrMissingElements)
-{
-    BrindleAudioProcessor processor;
-    setCoefficients (processor, 9, 8, 7, 6);
+    TEST (StateBlob, WritingReplacesWhatTheBlockHeld)
+    {
+        BrindleAudioProcessor processor;
+        juce::MemoryBlock block (500);
+        block.fillWith (0xff);
+        processor.getStateInformation (block);
 
-    processor.applyStateXml (nullptr);
-    processor.applyStateXml (juce::parseXML (R"(<OtherState M11="1"/>)").get());
+        ASSERT_EQ (block.getSize(), 57u);
+        EXPECT_EQ (block[55], 0);
+        EXPECT_EQ (block[56], 0);
+    }
 
-    EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 9, 8, 7, 6 }));
-}
+    TEST (StateXml, AttributesCarryTheFormattedCoefficientsInOrder)
+    {
+        BrindleAudioProcessor processor;
+        setCoefficients (processor, 0.1234567891, -0.0, 0.00000000001, -2.0);
+        const auto state = processor.buildStateXml();
 
-TEST (StateBlob, InvalidBlobsChangeNothing)
-{
-    const std::string valid = R"(<BrindleState M11="5"/>)";
-    const auto validBlob = blobOf (valid);
-    const std::vector<std::pair<const char*, Bytes>> invalid = {
-        { "empty", {} },
-        { "only the header", Bytes (validBlob.begin(), validBlob.begin() + 8) },
-        { "another magic number", blobBytes (0x21324357, (juce::uint32)valid.size(), valid) },
-        { "length zero", blobBytes (StateBlob::magicNumber, 0, valid) },
-        { "length of 2^31", blobBytes (StateBlob::magicNumber, 0x80000000u, valid) },
-        { "length of 2^32 - 1", blobBytes (StateBlob::magicNumber, 0xffffffffu, valid) },
-        { "text that is not XML", blobOf ("BrindleState M11=5") },
-        { "a zero byte cutting the tag", blobOf (std::string ("<Brindle") + '\0' + "State M11=\"5\"/>") },
-        { "an empty text", blobOf (std::string (1, '\0')) },
+        EXPECT_EQ (state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+                   R"(<BrindleState M11="0.123456789" M12="-0" M21="1e-011" M22="-2"/>)");
+    }
+
+    struct ReadingCase
+    {
+        const char* xml;
+        std::vector<double> expected;
     };
 
-    for (const auto& [name, bytes] : invalid)
+    TEST (StateXml, AppliesTheReadingRule)
+    {
+        const std::vector<ReadingCase> cases = {
+            { R"(<brindlestate m12="0.5"/>)", { 1, 0.5, 0, 1 } },
+            { R"(<BrindleState/>)", { 1, 0, 0, 1 } },
+            { R"(<BrindleState M11="2.5abc" M12="1,5" M21="letters" M22="  -3e2"/>)", { 2.5, 1, 0, -300 } },
+            { R"(<BrindleState M22="7" m22="8"/>)", { 1, 0, 0, 7 } },
+            { R"(<BrindleState M11="inf" M12="-inf" M21="0" M22="1"/>)",
+              { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 0, 1 } },
+        };
+
+        for (const auto& c : cases)
+        {
+            BrindleAudioProcessor processor;
+            setCoefficients (processor, 9, 9, 9, 9);
+            const auto xml = juce::parseXML (c.xml);
+            ASSERT_NE (xml, nullptr) << c.xml;
+            processor.applyStateXml (xml.get());
+            EXPECT_EQ (coefficientsOf (processor), c.expected) << c.xml;
+        }
+    }
+
+    TEST (StateXml, IgnoresForeignOrMissingElements)
     {
         BrindleAudioProcessor processor;
         setCoefficients (processor, 9, 8, 7, 6);
-        restore (processor, bytes);
-        EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 9, 8, 7, 6 })) << name;
+
+        processor.applyStateXml (nullptr);
+        processor.applyStateXml (juce::parseXML (R"(<OtherState M11="1"/>)").get());
+
+        EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 9, 8, 7, 6 }));
     }
 
-    BrindleAudioProcessor processor;
-    processor.setStateInformation (nullptr, 57);
-    processor.setStateInformation (validBlob.data(), -1);
-    EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 1, 0, 0, 1 }));
-}
-
-TEST (StateBlob, ReadsTruncatedAndPaddedBlobs)
-{
-    const std::string text = R"(<BrindleState M11="5"/>)";
-    const std::vector<std::pair<const char*, Bytes>> readable = {
-        { "ending after the text", blobOf (text, 0) },
-        { "ending after the zero byte", blobOf (text, 1) },
-        { "length beyond the bytes present", blobBytes (StateBlob::magicNumber, 1000, text, 0) },
-        { "text stopped by an early zero byte", blobOf (text + '\0' + "junk") },
-    };
-
-    for (const auto& [name, bytes] : readable)
+    TEST (StateBlob, InvalidBlobsChangeNothing)
     {
+        const std::string valid = R"(<BrindleState M11="5"/>)";
+        const auto validBlob = blobOf (valid);
+        const std::vector<std::pair<const char*, Bytes>> invalid = {
+            { "empty", {} },
+            { "only the header", Bytes (validBlob.begin(), validBlob.begin() + 8) },
+            { "another magic number", blobBytes (0x21324357, (juce::uint32)valid.size(), valid) },
+            { "length zero", blobBytes (StateBlob::magicNumber, 0, valid) },
+            { "length of 2^31", blobBytes (StateBlob::magicNumber, 0x80000000u, valid) },
+            { "length of 2^32 - 1", blobBytes (StateBlob::magicNumber, 0xffffffffu, valid) },
+            { "text that is not XML", blobOf ("BrindleState M11=5") },
+            { "a zero byte cutting the tag", blobOf (std::string ("<Brindle") + '\0' + "State M11=\"5\"/>") },
+            { "an empty text", blobOf (std::string (1, '\0')) },
+        };
+
+        for (const auto& [name, bytes] : invalid)
+        {
+            BrindleAudioProcessor processor;
+            setCoefficients (processor, 9, 8, 7, 6);
+            restore (processor, bytes);
+            EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 9, 8, 7, 6 })) << name;
+        }
+
         BrindleAudioProcessor processor;
-        restore (processor, bytes);
-        EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 5, 0, 0, 1 })) << name;
+        processor.setStateInformation (nullptr, 57);
+        processor.setStateInformation (validBlob.data(), -1);
+        EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 1, 0, 0, 1 }));
     }
-}
 
-TEST (StateBlob, SaveChangeRestoreBringsBackTheSavedValues)
-{
-    const auto inf = std::numeric_limits<double>::infinity();
-    BrindleAudioProcessor processor;
-    setCoefficients (processor, 0.1234567891, -inf, 1e-300, std::nan (""));
-    const auto saved = stateOf (processor);
+    TEST (StateBlob, ReadsTruncatedAndPaddedBlobs)
+    {
+        const std::string text = R"(<BrindleState M11="5"/>)";
+        const std::vector<std::pair<const char*, Bytes>> readable = {
+            { "ending after the text", blobOf (text, 0) },
+            { "ending after the zero byte", blobOf (text, 1) },
+            { "length beyond the bytes present", blobBytes (StateBlob::magicNumber, 1000, text, 0) },
+            { "text stopped by an early zero byte", blobOf (text + '\0' + "junk") },
+        };
 
-    setCoefficients (processor, 1, 2, 3, 4);
-    restore (processor, saved);
+        for (const auto& [name, bytes] : readable)
+        {
+            BrindleAudioProcessor processor;
+            restore (processor, bytes);
+            EXPECT_EQ (coefficientsOf (processor), (std::vector<double>{ 5, 0, 0, 1 })) << name;
+        }
+    }
 
-    EXPECT_EQ (processor.m11.load(), 0.123456789);
-    EXPECT_EQ (processor.m12.load(), -inf);
-    EXPECT_EQ (processor.m21.load(), 1e-300);
-    EXPECT_TRUE (std::isnan (processor.m22.load()));
-    EXPECT_EQ (stateOf (processor), saved);
-}
+    TEST (StateBlob, SaveChangeRestoreBringsBackTheSavedValues)
+    {
+        const auto inf = std::numeric_limits<double>::infinity();
+        BrindleAudioProcessor processor;
+        setCoefficients (processor, 0.1234567891, -inf, 1e-300, std::nan (""));
+        const auto saved = stateOf (processor);
+
+        setCoefficients (processor, 1, 2, 3, 4);
+        restore (processor, saved);
+
+        EXPECT_EQ (processor.m11.load(), 0.123456789);
+        EXPECT_EQ (processor.m12.load(), -inf);
+        EXPECT_EQ (processor.m21.load(), 1e-300);
+        EXPECT_TRUE (std::isnan (processor.m22.load()));
+        EXPECT_EQ (stateOf (processor), saved);
+    }
 } // namespace

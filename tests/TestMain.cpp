@@ -6,9 +6,9 @@
 
 namespace
 {
-// Bare Xvfb has no window manager; Xlib's default handler would end the process on the
-// property errors that follows from that. JUCE installs such a handler only in applications.
-int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+    // Bare Xvfb has no window manager; Xlib's default handler would end the process on the
+    // property errors that follows from that. JUCE installs such a handler only in applications.
+    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 int main (int argc, char** argv)

@@ -9,312 +9,313 @@
 
 namespace
 {
-using namespace vst;
+    using namespace vst;
 
-std::vector<unsigned char> blobOf (const std::string& xml)
-{
-    std::vector<unsigned char> blob = { 0x56, 0x43, 0x32, 0x21 };
-    const auto n = (uint32_t)xml.size();
-
-    for (int i = 0; i < 4; ++i)
-        blob.push_back ((unsigned char)(n >> (8 * i)));
-
-    blob.insert (blob.end(), xml.begin(), xml.end());
-    blob.insert (blob.end(), 2, 0);
-    return blob;
-}
-
-const auto swapState = blobOf (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
-const auto defaultState = blobOf (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)");
-
-struct StereoBlock
-{
-    explicit StereoBlock (int frames)
-        : left ((size_t)frames)
-        , right ((size_t)frames)
+    std::vector<unsigned char> blobOf (const std::string& xml)
     {
-        for (size_t i = 0; i < left.size(); ++i)
+        std::vector<unsigned char> blob = { 0x56, 0x43, 0x32, 0x21 };
+        const auto n = (uint32_t)xml.size();
+
+        for (int i = 0; i < 4; ++i)
+            blob.push_back ((unsigned char)(n >> (8 * i)));
+
+        blob.insert (blob.end(), xml.begin(), xml.end());
+        blob.insert (blob.end(), 2, 0);
+        return blob;
+    }
+
+    const auto swapState = blobOf (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
+    const auto defaultState = blobOf (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)");
+
+    struct StereoBlock
+    {
+        explicit StereoBlock (int frames)
+            : left ((size_t)frames)
+            , right ((size_t)frames)
         {
-            left[i] = 0.25f * (float)(i + 1);
-            right[i] = -0.5f * (float)(i + 1);
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                left[i] = 0.25f * (float)(i + 1);
+                right[i] = -0.5f * (float)(i + 1);
+            }
+        }
+
+        std::vector<float> left, right;
+        std::array<float*, 2> channels{ left.data(), right.data() };
+    };
+
+    TEST (VstBindingIdentity, RecordAndIdentityRequests)
+    {
+        const auto instance = TestHost::createInstance();
+        ASSERT_NE (instance, nullptr);
+        const auto& e = instance->getEffect();
+
+        EXPECT_EQ (e.magic, fourCharCode ('V', 's', 't', 'P'));
+        EXPECT_EQ (e.flags, 561);
+        EXPECT_EQ (e.version, 1280);
+        EXPECT_EQ (e.uniqueID, 0x42726e64);
+        EXPECT_EQ (e.numPrograms, 0);
+        EXPECT_EQ (e.numParams, 0);
+        EXPECT_EQ (e.numInputs, 2);
+        EXPECT_EQ (e.numOutputs, 2);
+        EXPECT_EQ (e.initialDelay, 0);
+
+        EXPECT_EQ (instance->getString (effGetEffectName), "Brindle");
+        EXPECT_EQ (instance->getString (effGetProductString), "Brindle");
+        EXPECT_EQ (instance->getString (effGetVendorString), "Kestrel");
+
+        const std::pair<int32_t, intptr_t> answers[] = {
+            { effGetVendorVersion, 1280 },
+            { effGetPlugCategory, kPlugCategEffect },
+            { effGetVstVersion, 2400 },
+            { effGetTailSize, 0 },
+            { effGetNumMidiInputChannels, 0 },
+            { effGetNumMidiOutputChannels, 0 },
+            { effSetBypass, 0 },
+            { effProcessEvents, 0 },
+        };
+
+        for (const auto& [opcode, answer] : answers)
+            EXPECT_EQ (instance->dispatch (opcode, 0, 1), answer) << "opcode " << opcode;
+    }
+
+    TEST (VstBindingIdentity, StringsEndWithinTheHostsBuffer)
+    {
+        const auto instance = TestHost::createInstance();
+
+        for (const auto opcode : { effGetEffectName, effGetVendorString, effGetProductString })
+        {
+            std::array<char, 2 * kVstMaxStringLength> buffer;
+            buffer.fill ('x');
+            EXPECT_EQ (instance->dispatch (opcode, 0, 0, buffer.data()), 1);
+
+            const auto length = std::strlen (buffer.data());
+            EXPECT_LT (length, (size_t)kVstMaxStringLength);
+            EXPECT_EQ (buffer[length + 1], 'x') << "wrote past the terminator";
         }
     }
 
-    std::vector<float> left, right;
-    std::array<float*, 2> channels{ left.data(), right.data() };
-};
-
-TEST (VstBindingIdentity, RecordAndIdentityRequests)
-{
-    const auto instance = TestHost::createInstance();
-    ASSERT_NE (instance, nullptr);
-    const auto& e = instance->getEffect();
-
-    EXPECT_EQ (e.magic, fourCharCode ('V', 's', 't', 'P'));
-    EXPECT_EQ (e.flags, 561);
-    EXPECT_EQ (e.version, 1280);
-    EXPECT_EQ (e.uniqueID, 0x42726e64);
-    EXPECT_EQ (e.numPrograms, 0);
-    EXPECT_EQ (e.numParams, 0);
-    EXPECT_EQ (e.numInputs, 2);
-    EXPECT_EQ (e.numOutputs, 2);
-    EXPECT_EQ (e.initialDelay, 0);
-
-    EXPECT_EQ (instance->getString (effGetEffectName), "Brindle");
-    EXPECT_EQ (instance->getString (effGetProductString), "Brindle");
-    EXPECT_EQ (instance->getString (effGetVendorString), "Kestrel");
-
-    const std::pair<int32_t, intptr_t> answers[] = {
-        { effGetVendorVersion, 1280 },
-        { effGetPlugCategory, kPlugCategEffect },
-        { effGetVstVersion, 2400 },
-        { effGetTailSize, 0 },
-        { effGetNumMidiInputChannels, 0 },
-        { effGetNumMidiOutputChannels, 0 },
-        { effSetBypass, 0 },
-        { effProcessEvents, 0 },
-    };
-
-    for (const auto& [opcode, answer] : answers)
-        EXPECT_EQ (instance->dispatch (opcode, 0, 1), answer) << "opcode " << opcode;
-}
-
-TEST (VstBindingIdentity, StringsEndWithinTheHostsBuffer)
-{
-    const auto instance = TestHost::createInstance();
-
-    for (const auto opcode : { effGetEffectName, effGetVendorString, effGetProductString })
+    TEST (VstBindingIdentity, CanDoAnswers)
     {
-        std::array<char, 2 * kVstMaxStringLength> buffer;
-        buffer.fill ('x');
-        EXPECT_EQ (instance->dispatch (opcode, 0, 0, buffer.data()), 1);
+        const auto instance = TestHost::createInstance();
+        const std::pair<const char*, intptr_t> table[] = {
+            { "receiveVstEvents", -1 },
+            { "receiveVstMidiEvent", -1 },
+            { "receiveVstMidiEvents", -1 },
+            { "sendVstEvents", -1 },
+            { "sendVstMidiEvent", -1 },
+            { "sendVstMidiEvents", -1 },
+            { "receiveVstTimeInfo", 1 },
+            { "conformsToWindowRules", 1 },
+            { "ReceiveVstTimeInfo", 0 },
+            { "sizeWindow", 0 },
+            { "bypass", 0 },
+            { "supportsViewDpiScaling", 0 },
+            { "hasCockosExtensions", 0 },
+            { "", 0 },
+        };
 
-        const auto length = std::strlen (buffer.data());
-        EXPECT_LT (length, (size_t)kVstMaxStringLength);
-        EXPECT_EQ (buffer[length + 1], 'x') << "wrote past the terminator";
-    }
-}
-
-TEST (VstBindingIdentity, CanDoAnswers)
-{
-    const auto instance = TestHost::createInstance();
-    const std::pair<const char*, intptr_t> table[] = {
-        { "receiveVstEvents", -1 },
-        { "receiveVstMidiEvent", -1 },
-        { "receiveVstMidiEvents", -1 },
-        { "sendVstEvents", -1 },
-        { "sendVstMidiEvent", -1 },
-        { "sendVstMidiEvents", -1 },
-        { "receiveVstTimeInfo", 1 },
-        { "conformsToWindowRules", 1 },
-        { "ReceiveVstTimeInfo", 0 },
-        { "sizeWindow", 0 },
-        { "bypass", 0 },
-        { "supportsViewDpiScaling", 0 },
-        { "hasCockosExtensions", 0 },
-        { "", 0 },
-    };
-
-    for (const auto& [query, answer] : table)
-        EXPECT_EQ (instance->dispatch (effCanDo, 0, 0, const_cast<char*> (query)), answer) << query;
-}
-
-TEST (VstBindingIdentity, PinProperties)
-{
-    const auto instance = TestHost::createInstance();
-    const struct
-    {
-        int32_t opcode, index;
-        const char *label, *shortLabel;
-    } table[] = {
-        { effGetInputProperties, 0, "Left Input", "Left In" },
-        { effGetInputProperties, 1, "Right Input", "Right I" },
-        { effGetOutputProperties, 0, "Left Output", "Left Ou" },
-        { effGetOutputProperties, 1, "Right Output", "Right O" },
-    };
-
-    for (const auto& row : table)
-    {
-        VstPinProperties pin{};
-        EXPECT_EQ (instance->dispatch (row.opcode, row.index, 0, &pin), 1);
-        EXPECT_STREQ (pin.label, row.label);
-        EXPECT_STREQ (pin.shortLabel, row.shortLabel);
-        EXPECT_EQ (pin.flags, kVstPinIsActive | kVstPinIsStereo);
-        EXPECT_EQ (pin.arrangementType, 0);
+        for (const auto& [query, answer] : table)
+            EXPECT_EQ (instance->dispatch (effCanDo, 0, 0, const_cast<char*> (query)), answer) << query;
     }
 
-    for (const auto opcode : { effGetInputProperties, effGetOutputProperties })
+    TEST (VstBindingIdentity, PinProperties)
     {
-        VstPinProperties pin;
-        std::memset (&pin, 0x5a, sizeof (pin));
-        const auto before = pin;
+        const auto instance = TestHost::createInstance();
+        const struct
+        {
+            int32_t opcode, index;
+            const char *label, *shortLabel;
+        } table[] = {
+            { effGetInputProperties, 0, "Left Input", "Left In" },
+            { effGetInputProperties, 1, "Right Input", "Right I" },
+            { effGetOutputProperties, 0, "Left Output", "Left Ou" },
+            { effGetOutputProperties, 1, "Right Output", "Right O" },
+        };
 
-        EXPECT_EQ (instance->dispatch (opcode, 2, 0, &pin), 0);
-        EXPECT_EQ (std::memcmp (&pin, &before, sizeof (pin)), 0) << "record touched";
+        for (const auto& row : table)
+        {
+            VstPinProperties pin{};
+            EXPECT_EQ (instance->dispatch (row.opcode, row.index, 0, &pin), 1);
+            EXPECT_STREQ (pin.label, row.label);
+            EXPECT_STREQ (pin.shortLabel, row.shortLabel);
+            EXPECT_EQ (pin.flags, kVstPinIsActive | kVstPinIsStereo);
+            EXPECT_EQ (pin.arrangementType, 0);
+        }
+
+        for (const auto opcode : { effGetInputProperties, effGetOutputProperties })
+        {
+            VstPinProperties pin;
+            std::memset (&pin, 0x5a, sizeof (pin));
+            const auto before = pin;
+
+            EXPECT_EQ (instance->dispatch (opcode, 2, 0, &pin), 0);
+            EXPECT_EQ (std::memcmp (&pin, &before, sizeof (pin)), 0) << "record touched";
+        }
     }
-}
 
-TEST (VstBindingIdentity, NoProgramsOrParameters)
-{
-    const auto instance = TestHost::createInstance();
-    EXPECT_EQ (instance->dispatch (effSetProgram, 0, 3), 0);
-    EXPECT_EQ (instance->dispatch (effGetProgram), 0);
-
-    for (const auto opcode : { effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName })
+    TEST (VstBindingIdentity, NoProgramsOrParameters)
     {
-        char text[kVstMaxStringLength] = "untouched";
-        EXPECT_EQ (instance->dispatch (opcode, 0, 0, text), 0) << opcode;
-        EXPECT_STREQ (text, "") << opcode;
+        const auto instance = TestHost::createInstance();
+        EXPECT_EQ (instance->dispatch (effSetProgram, 0, 3), 0);
+        EXPECT_EQ (instance->dispatch (effGetProgram), 0);
+
+        for (const auto opcode : { effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName })
+        {
+            char text[kVstMaxStringLength] = "untouched";
+            EXPECT_EQ (instance->dispatch (opcode, 0, 0, text), 0) << opcode;
+            EXPECT_STREQ (text, "") << opcode;
+        }
+
+        char name[kVstMaxStringLength] = "untouched";
+        EXPECT_EQ (instance->dispatch (effGetProgramNameIndexed, 0, 0, name), 0);
+        EXPECT_EQ (instance->dispatch (effCanBeAutomated, 0), 0);
+
+        auto& e = instance->getEffect();
+        e.setParameter (&e, 0, 0.5f);
+        EXPECT_EQ (e.getParameter (&e, 0), 0.0f);
     }
 
-    char name[kVstMaxStringLength] = "untouched";
-    EXPECT_EQ (instance->dispatch (effGetProgramNameIndexed, 0, 0, name), 0);
-    EXPECT_EQ (instance->dispatch (effCanBeAutomated, 0), 0);
-
-    auto& e = instance->getEffect();
-    e.setParameter (&e, 0, 0.5f);
-    EXPECT_EQ (e.getParameter (&e, 0), 0.0f);
-}
-
-//==============================================================================
-TEST (VstBindingChunks, GetAndSet)
-{
-    const auto instance = TestHost::createInstance();
-
-    EXPECT_EQ (instance->getChunk(), defaultState);
-    EXPECT_EQ (instance->getChunk(), instance->getChunk());
-    EXPECT_EQ (instance->getChunk (true), defaultState);
-
-    EXPECT_EQ (instance->dispatch (effSetChunk, 0, (intptr_t)swapState.size(), (void*)swapState.data()), 0);
-    EXPECT_EQ (instance->getChunk(), swapState);
-
-    // Size 0, no data and bytes that are not a state all leave the state alone.
-    EXPECT_EQ (instance->dispatch (effSetChunk, 0, 0, (void*)defaultState.data()), 0);
-    EXPECT_EQ (instance->dispatch (effSetChunk, 0, -5, (void*)defaultState.data()), 0);
-    EXPECT_EQ (instance->dispatch (effSetChunk, 0, 57, nullptr), 0);
-    instance->setChunk ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
-    EXPECT_EQ (instance->getChunk(), swapState);
-
-    instance->setChunk (defaultState, true);
-    EXPECT_EQ (instance->getChunk(), defaultState);
-}
-
-TEST (VstBindingChunks, TheHandedOutChunkCanBeSetBack)
-{
-    const auto instance = TestHost::createInstance();
-    instance->setChunk (swapState);
-
-    void* data = nullptr;
-    const auto size = instance->dispatch (effGetChunk, 0, 0, &data);
-    instance->setChunk (defaultState);
-    const std::vector<unsigned char> copy ((unsigned char*)data, (unsigned char*)data + size);
-    EXPECT_EQ (copy, swapState);
-}
-
-//==============================================================================
-TEST (VstBindingProcess, SeparateAndSharedBuffers)
-{
-    const auto instance = TestHost::createInstance();
-    instance->setChunk (swapState);
-    instance->resume (48000.0, 64);
-
-    const StereoBlock input (16);
-    StereoBlock output (16);
-    std::fill (output.left.begin(), output.left.end(), 9.0f);
-    auto in = input;
-    instance->processReplacing (in.channels.data(), output.channels.data(), 16);
-
-    EXPECT_EQ (output.left, input.right);
-    EXPECT_EQ (output.right, input.left);
-    EXPECT_EQ (in.left, input.left) << "the input was changed";
-
-    StereoBlock shared (16);
-    instance->processReplacing (shared.channels.data(), shared.channels.data(), 16);
-    EXPECT_EQ (shared.left, input.right);
-    EXPECT_EQ (shared.right, input.left);
-}
-
-TEST (VstBindingProcess, ZeroFramesAndProcessingWithoutResume)
-{
-    TestHost::requests.clear();
-    const auto instance = TestHost::createInstance();
-    instance->setChunk (swapState);
-
-    StereoBlock block (4);
-    const auto original = block;
-    instance->processReplacing (block.channels.data(), block.channels.data(), 0);
-    EXPECT_EQ (block.left, original.left);
-    EXPECT_GT (TestHost::requests[audioMasterPinConnected], 0) << "no resume before the first block";
-
-    const auto resumes = TestHost::requests[audioMasterPinConnected];
-    instance->processReplacing (block.channels.data(), block.channels.data(), 4);
-    EXPECT_EQ (block.left, original.right);
-    EXPECT_EQ (TestHost::requests[audioMasterPinConnected], resumes) << "resumed again while processing";
-}
-
-TEST (VstBindingProcess, AccumulatingAndDoubleCallsLeaveTheOutputAlone)
-{
-    const auto instance = TestHost::createInstance();
-    auto& e = instance->getEffect();
-
-    StereoBlock input (4), output (4);
-    const auto original = output;
-    e.process (&e, input.channels.data(), output.channels.data(), 4);
-    EXPECT_EQ (output.left, original.left);
-
-    std::vector<double> left (4, 1.0), right (4, 2.0);
-    double* channels[] = { left.data(), right.data() };
-    e.processDoubleReplacing (&e, channels, channels, 4);
-    EXPECT_EQ (left, std::vector<double> (4, 1.0));
-}
-
-//==============================================================================
-TEST (VstBindingInstances, AreIndependent)
-{
-    const auto first = TestHost::createInstance();
-    const auto second = TestHost::createInstance();
-    first->setChunk (swapState);
-
-    EXPECT_EQ (second->getChunk(), defaultState);
-
-    StereoBlock a (8), b (8);
-    const auto original = a;
-    first->processReplacing (a.channels.data(), a.channels.data(), 8);
-    second->processReplacing (b.channels.data(), b.channels.data(), 8);
-    EXPECT_EQ (a.left, original.right);
-    EXPECT_EQ (b.left, original.left);
-}
-
-TEST (VstBindingInstances, EntryRefusedByTheHostMakesNothing)
-{
-    TestHost::versionAnswer = 0;
-    EXPECT_EQ (TestHost::library().getEntry() (TestHost::callback), nullptr);
-
-    const auto instance = TestHost::createInstance();
-    ASSERT_NE (instance, nullptr);
-    EXPECT_EQ (instance->getString (effGetEffectName), "Brindle");
-}
-
-TEST (VstBindingInstances, ANewInstanceAfterTheLastWasClosed)
-{
-    for (int round = 0; round < 3; ++round)
+    //==============================================================================
+    TEST (VstBindingChunks, GetAndSet)
     {
-        auto instance = TestHost::createInstance();
-        ASSERT_NE (instance, nullptr) << "round " << round;
+        const auto instance = TestHost::createInstance();
+
         EXPECT_EQ (instance->getChunk(), defaultState);
-        instance->setChunk (swapState);
+        EXPECT_EQ (instance->getChunk(), instance->getChunk());
+        EXPECT_EQ (instance->getChunk (true), defaultState);
+
+        EXPECT_EQ (instance->dispatch (effSetChunk, 0, (intptr_t)swapState.size(), (void*)swapState.data()),
+                   0);
         EXPECT_EQ (instance->getChunk(), swapState);
+
+        // Size 0, no data and bytes that are not a state all leave the state alone.
+        EXPECT_EQ (instance->dispatch (effSetChunk, 0, 0, (void*)defaultState.data()), 0);
+        EXPECT_EQ (instance->dispatch (effSetChunk, 0, -5, (void*)defaultState.data()), 0);
+        EXPECT_EQ (instance->dispatch (effSetChunk, 0, 57, nullptr), 0);
+        instance->setChunk ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
+        EXPECT_EQ (instance->getChunk(), swapState);
+
+        instance->setChunk (defaultState, true);
+        EXPECT_EQ (instance->getChunk(), defaultState);
     }
-}
 
-TEST (VstBindingInstances, MainIsTheSameEntry)
-{
-    EXPECT_EQ (TestHost::library().findSymbol ("main"), TestHost::library().findSymbol ("VSTPluginMain"));
+    TEST (VstBindingChunks, TheHandedOutChunkCanBeSetBack)
+    {
+        const auto instance = TestHost::createInstance();
+        instance->setChunk (swapState);
 
-    auto* const legacyMain = reinterpret_cast<EntryProc> (TestHost::library().findSymbol ("main"));
-    ASSERT_NE (legacyMain, nullptr);
-    TestHost::versionAnswer = kVstVersion;
-    const VstInstance instance (*legacyMain (TestHost::callback));
-    EXPECT_EQ (instance.getString (effGetEffectName), "Brindle");
-}
+        void* data = nullptr;
+        const auto size = instance->dispatch (effGetChunk, 0, 0, &data);
+        instance->setChunk (defaultState);
+        const std::vector<unsigned char> copy ((unsigned char*)data, (unsigned char*)data + size);
+        EXPECT_EQ (copy, swapState);
+    }
+
+    //==============================================================================
+    TEST (VstBindingProcess, SeparateAndSharedBuffers)
+    {
+        const auto instance = TestHost::createInstance();
+        instance->setChunk (swapState);
+        instance->resume (48000.0, 64);
+
+        const StereoBlock input (16);
+        StereoBlock output (16);
+        std::fill (output.left.begin(), output.left.end(), 9.0f);
+        auto in = input;
+        instance->processReplacing (in.channels.data(), output.channels.data(), 16);
+
+        EXPECT_EQ (output.left, input.right);
+        EXPECT_EQ (output.right, input.left);
+        EXPECT_EQ (in.left, input.left) << "the input was changed";
+
+        StereoBlock shared (16);
+        instance->processReplacing (shared.channels.data(), shared.channels.data(), 16);
+        EXPECT_EQ (shared.left, input.right);
+        EXPECT_EQ (shared.right, input.left);
+    }
+
+    TEST (VstBindingProcess, ZeroFramesAndProcessingWithoutResume)
+    {
+        TestHost::requests.clear();
+        const auto instance = TestHost::createInstance();
+        instance->setChunk (swapState);
+
+        StereoBlock block (4);
+        const auto original = block;
+        instance->processReplacing (block.channels.data(), block.channels.data(), 0);
+        EXPECT_EQ (block.left, original.left);
+        EXPECT_GT (TestHost::requests[audioMasterPinConnected], 0) << "no resume before the first block";
+
+        const auto resumes = TestHost::requests[audioMasterPinConnected];
+        instance->processReplacing (block.channels.data(), block.channels.data(), 4);
+        EXPECT_EQ (block.left, original.right);
+        EXPECT_EQ (TestHost::requests[audioMasterPinConnected], resumes) << "resumed again while processing";
+    }
+
+    TEST (VstBindingProcess, AccumulatingAndDoubleCallsLeaveTheOutputAlone)
+    {
+        const auto instance = TestHost::createInstance();
+        auto& e = instance->getEffect();
+
+        StereoBlock input (4), output (4);
+        const auto original = output;
+        e.process (&e, input.channels.data(), output.channels.data(), 4);
+        EXPECT_EQ (output.left, original.left);
+
+        std::vector<double> left (4, 1.0), right (4, 2.0);
+        double* channels[] = { left.data(), right.data() };
+        e.processDoubleReplacing (&e, channels, channels, 4);
+        EXPECT_EQ (left, std::vector<double> (4, 1.0));
+    }
+
+    //==============================================================================
+    TEST (VstBindingInstances, AreIndependent)
+    {
+        const auto first = TestHost::createInstance();
+        const auto second = TestHost::createInstance();
+        first->setChunk (swapState);
+
+        EXPECT_EQ (second->getChunk(), defaultState);
+
+        StereoBlock a (8), b (8);
+        const auto original = a;
+        first->processReplacing (a.channels.data(), a.channels.data(), 8);
+        second->processReplacing (b.channels.data(), b.channels.data(), 8);
+        EXPECT_EQ (a.left, original.right);
+        EXPECT_EQ (b.left, original.left);
+    }
+
+    TEST (VstBindingInstances, EntryRefusedByTheHostMakesNothing)
+    {
+        TestHost::versionAnswer = 0;
+        EXPECT_EQ (TestHost::library().getEntry() (TestHost::callback), nullptr);
+
+        const auto instance = TestHost::createInstance();
+        ASSERT_NE (instance, nullptr);
+        EXPECT_EQ (instance->getString (effGetEffectName), "Brindle");
+    }
+
+    TEST (VstBindingInstances, ANewInstanceAfterTheLastWasClosed)
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            auto instance = TestHost::createInstance();
+            ASSERT_NE (instance, nullptr) << "round " << round;
+            EXPECT_EQ (instance->getChunk(), defaultState);
+            instance->setChunk (swapState);
+            EXPECT_EQ (instance->getChunk(), swapState);
+        }
+    }
+
+    TEST (VstBindingInstances, MainIsTheSameEntry)
+    {
+        EXPECT_EQ (TestHost::library().findSymbol ("main"), TestHost::library().findSymbol ("VSTPluginMain"));
+
+        auto* const legacyMain = reinterpret_cast<EntryProc> (TestHost::library().findSymbol ("main"));
+        ASSERT_NE (legacyMain, nullptr);
+        TestHost::versionAnswer = kVstVersion;
+        const VstInstance instance (*legacyMain (TestHost::callback));
+        EXPECT_EQ (instance.getString (effGetEffectName), "Brindle");
+    }
 } // namespace
