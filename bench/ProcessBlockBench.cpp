@@ -15,7 +15,6 @@ namespace
 
     void setFramesCounter (benchmark::State& state)
     {
-        state.SetItemsProcessed (state.iterations() * state.range (0));
         state.counters["ns_per_frame"] =
             benchmark::Counter ((double)state.range (0),
                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
