@@ -96,51 +96,48 @@ namespace
         EXPECT_TRUE (host.childSizes().empty()) << "the editor stayed in the host's window";
     }
 
-    TEST (VstEditor, OpensInTheHostsWindowAndClosesRepeatedly)
+    class VstEditor : public ::testing::Test
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display";
+    protected:
+        void SetUp() override
+        {
+            if (std::getenv ("DISPLAY") == nullptr)
+                GTEST_SKIP() << "needs an X display";
 
-        const HostWindow host;
-        ASSERT_TRUE (host.isOpen());
+            host = std::make_unique<HostWindow>();
+            ASSERT_TRUE (host->isOpen());
+        }
 
+        std::unique_ptr<HostWindow> host;
+    };
+
+    TEST_F (VstEditor, OpensInTheHostsWindowAndClosesRepeatedly)
+    {
         const auto instance = TestHost::createInstance();
 
         for (int round = 0; round < 3; ++round)
-            openAndCloseEditor (*instance, host);
+            openAndCloseEditor (*instance, *host);
     }
 
-    TEST (VstEditor, OpensAgainAfterTheLastInstanceWasClosed)
+    TEST_F (VstEditor, OpensAgainAfterTheLastInstanceWasClosed)
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display";
-
-        const HostWindow host;
-        ASSERT_TRUE (host.isOpen());
-
         for (int round = 0; round < 2; ++round)
         {
             const auto first = TestHost::createInstance();
             const auto second = TestHost::createInstance();
-            openAndCloseEditor (*first, host);
-            openAndCloseEditor (*second, host);
+            openAndCloseEditor (*first, *host);
+            openAndCloseEditor (*second, *host);
         }
     }
 
-    TEST (VstEditor, ClosingTheInstanceWithTheEditorOpenRemovesIt)
+    TEST_F (VstEditor, ClosingTheInstanceWithTheEditorOpenRemovesIt)
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display";
-
-        const HostWindow host;
-        ASSERT_TRUE (host.isOpen());
-
         {
             const auto instance = TestHost::createInstance();
-            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host.handle()), 1);
+            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host->handle()), 1);
             idle (*instance);
         }
 
-        EXPECT_TRUE (host.childSizes().empty());
+        EXPECT_TRUE (host->childSizes().empty());
     }
 } // namespace
