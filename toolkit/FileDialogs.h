@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+/** The few places where the file managers talk to the user.
+
+    Kept behind this interface so that the managers can run without a window, with a test
+    answering in place of the user.
+*/
+class FileDialogs
+{
+public:
+    struct Request
+    {
+        juce::String title;
+        juce::File startFolder;
+        juce::String patterns;
+        bool forSaving = false;
+    };
+
+    /** Receives the chosen file, or File() when the user cancelled. */
+    using FileCallback = std::function<void (const juce::File&)>;
+
+    virtual ~FileDialogs() = default;
+
+    /** Asks for a file without blocking; onFinished is not called once this object is gone. */
+    virtual void askForFile (const Request& request, FileCallback onFinished) = 0;
+
+    /** Tells the user, without blocking, that the file could not be written. */
+    virtual void reportSaveFailure (const juce::File& file) = 0;
+};
