@@ -25,7 +25,8 @@ public:
 
     virtual ~FileDialogs() = default;
 
-    /** Asks for a file without blocking; onFinished is not called once this object is gone. */
+    /** Asks for a file without blocking. A new request replaces an open one, and onFinished is
+        not called for a replaced request or once this object is gone. */
     virtual void askForFile (const Request& request, FileCallback onFinished) = 0;
 
     /** Tells the user, without blocking, that the file could not be written. */

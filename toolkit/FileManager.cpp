@@ -42,7 +42,6 @@ juce::String attributeIgnoringCase (const juce::XmlElement& element,
 FileManager::FileManager()
     : dialogs (std::make_unique<JuceFileDialogs>())
 {
-    rescanDirectory();
 }
 
 void FileManager::chooseFileAndLoad (const juce::String& dialogTitle, DialogCallback onFinished)
@@ -63,7 +62,7 @@ void FileManager::askForFile (const juce::String& title, bool forSaving, DialogC
 
     // The dialogs drop the callback when they are destroyed, and they die with this object.
     dialogs->askForFile ({ title, startFolder, wildcardPattern, forSaving },
-                         [this, forSaving, onFinished] (const juce::File& chosen)
+                         [this, forSaving, onFinished = std::move (onFinished)] (const juce::File& chosen)
                          {
                              const auto fileChosen = chosen != juce::File();
 
