@@ -153,19 +153,16 @@ TEST_F (MetallicTile, CutsATooLongNameWithoutEllipsis)
     button.setName (name);
     const auto cut = drawTile (juce::Colours::white);
 
-    // Without an ellipsis what shows is the longest start of the name that fits, drawn on its own.
-    int shownLength = 0;
+    // What shows is the longest start of the name that fits the 32 pixels inside the bevel, in the
+    // context's default font, as if it were the whole name.
+    auto shown = name;
 
-    for (int length = 1; length < name.length(); ++length)
-    {
-        button.setName (name.substring (0, length));
+    while (juce::Font().getStringWidthFloat (shown) > 32.0f)
+        shown = shown.dropLastCharacters (1);
 
-        if (ImageChecks::samePixels (drawTile (juce::Colours::white), cut))
-            shownLength = length;
-    }
-
-    EXPECT_GT (shownLength, 1);
-    EXPECT_LT (shownLength, name.length());
+    ASSERT_GT (shown.length(), 1);
+    button.setName (shown);
+    EXPECT_TRUE (ImageChecks::samePixels (drawTile (juce::Colours::white), cut)) << shown;
 }
 
 TEST_F (MetallicTile, LeavesBlackAsTheCurrentColour)
