@@ -126,16 +126,24 @@ TEST (Gradients, CornersKeepTheirBytesAndIgnoreAlpha)
 
 TEST (Gradients, CoversExactlyItsRectangle)
 {
-    const auto canvas = drawGradient (
-        4,
-        3,
-        { juce::Colours::white, juce::Colours::black, juce::Colours::red, juce::Colours::blue });
+    const Corners corners{ juce::Colours::white,
+                           juce::Colours::black,
+                           juce::Colours::red,
+                           juce::Colours::blue };
+    const juce::Point<int> sizes[] = { { 4, 3 }, { 0, 3 }, { 3, -2 } };
 
-    for (int y = 0; y < canvas.getHeight(); ++y)
-        for (int x = 0; x < canvas.getWidth(); ++x)
-        {
-            const bool inside = juce::Rectangle<int> (offset.x, offset.y, 4, 3).contains (x, y);
-            EXPECT_EQ (canvas.getPixelAt (x, y) == canvasColour, !inside) << x << ", " << y;
-        }
+    for (const auto& size : sizes)
+    {
+        const auto canvas = drawGradient (size.x, size.y, corners);
+        const juce::Rectangle<int> covered (offset.x,
+                                            offset.y,
+                                            juce::jmax (0, size.x),
+                                            juce::jmax (0, size.y));
+
+        for (int y = 0; y < canvas.getHeight(); ++y)
+            for (int x = 0; x < canvas.getWidth(); ++x)
+                EXPECT_EQ (canvas.getPixelAt (x, y) == canvasColour, !covered.contains (x, y))
+                    << size.toString() << " at " << x << ", " << y;
+    }
 }
 } // namespace

@@ -40,6 +40,9 @@ void Gradients::drawCornerGradient (juce::Graphics& g,
                                     juce::Colour bottomLeft,
                                     juce::Colour bottomRight)
 {
+    if (width < 1 || height < 1)
+        return;
+
     const auto tl = toFractions (topLeft), tr = toFractions (topRight);
     const auto bl = toFractions (bottomLeft), br = toFractions (bottomRight);
 

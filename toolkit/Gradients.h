@@ -7,6 +7,7 @@ struct Gradients
 {
     /** Fills (x, y, width, height) with an opaque image blending the corners' RGB bilinearly;
         the corners' alpha is ignored. Each pixel's byte is the blend times 255, truncated.
+        An empty rectangle draws nothing.
     */
     static void drawCornerGradient (juce::Graphics& g,
                                     int x,
