@@ -8,20 +8,19 @@ namespace
 {
 constexpr int bevelThickness = 4;
 
+juce::Colour grey (juce::uint8 level, juce::uint8 alpha = 255)
+{
+    return juce::Colour (level, level, level, alpha);
+}
+
 struct TileColours
 {
     juce::Colour bevelTopLeft, bevelBottomRight, fillStart, fillEnd;
 };
 
-const TileColours raisedTile{ juce::Colours::white,
-                              juce::Colour (50, 50, 50),
-                              juce::Colour ((juce::uint8)255, 255, 255, (juce::uint8)150),
-                              juce::Colour ((juce::uint8)150, 150, 150, (juce::uint8)150) };
+const TileColours raisedTile{ juce::Colours::white, grey (50), grey (255, 150), grey (150, 150) };
 
-const TileColours pressedTile{ juce::Colour (40, 40, 40),
-                               juce::Colour (80, 80, 80),
-                               juce::Colour ((juce::uint8)220, 220, 220, (juce::uint8)150),
-                               juce::Colour ((juce::uint8)120, 120, 120, (juce::uint8)150) };
+const TileColours pressedTile{ grey (40), grey (80), grey (220, 150), grey (120, 150) };
 
 juce::ColourGradient
     linear (juce::Colour from, juce::Point<float> start, juce::Colour to, juce::Point<float> end)
@@ -143,8 +142,8 @@ void MetallicLookAndFeel::drawVerticalScale (juce::Graphics& g, int width, Slide
                thumb.getWidth(),
                thumb.getHeight(),
                bevelThickness,
-               juce::Colour ((juce::uint8)250, 250, 250, (juce::uint8)150),
-               juce::Colour ((juce::uint8)50, 50, 50, (juce::uint8)150),
+               grey (250, 150),
+               grey (50, 150),
                true,
                true);
     g.setColour (juce::Colours::black);
@@ -161,7 +160,7 @@ void MetallicLookAndFeel::drawArrowBox (juce::Graphics& g, int x, int y, int wid
     g.drawRect (x, y, width, height, 1);
 }
 
-void MetallicLookAndFeel::drawKnob (juce::Graphics& g, float angle, SliderWithoutBoxes& slider)
+void MetallicLookAndFeel::drawKnob (juce::Graphics& g, float angle, const SliderWithoutBoxes& slider)
 {
     const auto d = (float)slider.getWidth();
     const auto sh = (float)slider.getHeight();
@@ -172,13 +171,12 @@ void MetallicLookAndFeel::drawKnob (juce::Graphics& g, float angle, SliderWithou
     g.setColour (juce::Colours::grey);
     g.fillEllipse (0.0f, ry, d, d);
 
-    g.setGradientFill (
-        linear (juce::Colours::white, { 0.0f, ry }, juce::Colour (100, 100, 100), { d, ry + d }));
+    g.setGradientFill (linear (juce::Colours::white, { 0.0f, ry }, grey (100), { d, ry + d }));
     g.fillEllipse (1.0f, ry + 1.0f, d - 2.0f, d - 2.0f);
 
-    const juce::Colour innerEnds ((juce::uint8)200, 200, 200, (juce::uint8)200);
+    const auto innerEnds = grey (200, 200);
     auto inner = linear (innerEnds, { 0.0f, d }, innerEnds, { d, ry });
-    inner.addColour (0.5, juce::Colour ((juce::uint8)255, 255, 255, (juce::uint8)200));
+    inner.addColour (0.5, grey (255, 200));
     g.setGradientFill (inner);
     g.fillEllipse (4.0f, ry + 4.0f, d - 8.0f, d - 8.0f);
 

@@ -47,7 +47,7 @@ public:
 private:
     static void drawVerticalScale (juce::Graphics& g, int width, SliderWithoutBoxes& slider);
     static void drawArrowBox (juce::Graphics& g, int x, int y, int width, int height);
-    static void drawKnob (juce::Graphics& g, float angle, SliderWithoutBoxes& slider);
+    static void drawKnob (juce::Graphics& g, float angle, const SliderWithoutBoxes& slider);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MetallicLookAndFeel)
 };
