@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Brindle on Debian 12, installing any missing Debian packages first.
-#   ./build.sh               build, then run the demo
+#   ./build.sh               build, then run the demo: a channel swap through the new plug-in
 #   ./build.sh --build-only  build only
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,3 +28,14 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
 [ "${1:-}" = "--build-only" ] && exit 0
 echo "Built $BUILD_DIR/Brindle.so"
+
+# Demo: a generated stereo signal through the plug-in with the channel-swap preset.
+HOST="$BUILD_DIR/brindle-host"
+DEMO="$BUILD_DIR/demo"
+mkdir -p "$DEMO"
+"$HOST" tone "$DEMO/in.wav" --seconds 2
+"$HOST" render "$BUILD_DIR/Brindle.so" "$DEMO/in.wav" "$DEMO/out.wav" --preset tools/demo/swap.xml
+echo
+echo "Demo: $DEMO/in.wav through Brindle.so with tools/demo/swap.xml"
+"$HOST" stats "$DEMO/in.wav"
+"$HOST" stats "$DEMO/out.wav"

@@ -1,0 +1,4 @@
+#pragma once
+
+// FST has the SDK's two headers in one.
+#include "aeffect.h"

@@ -1,0 +1,35 @@
+#include "PresetChunk.h"
+
+#include "plugin/StateBlob.h"
+
+std::vector<unsigned char> PresetChunk::read (const juce::File& file)
+{
+    const auto failWith = [&file] (const juce::String& reason)
+    { juce::ConsoleApplication::fail ("cannot read the preset " + file.getFullPathName() + ": " + reason); };
+
+    if (!file.existsAsFile())
+        failWith ("no such file");
+
+    juce::FileInputStream stream (file);
+
+    if (!stream.openedOk())
+        failWith (stream.getStatus().getErrorMessage());
+
+    if (stream.getTotalLength() > maxFileSize)
+        failWith ("larger than 1 MiB");
+
+    // Parsed from text rather than from the file, so that no external entity is ever opened.
+    juce::XmlDocument document (stream.readEntireStreamAsString());
+    const auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+    {
+        const auto error = document.getLastParseError();
+        failWith (error.isEmpty() ? "not XML" : "not XML (" + error + ")");
+    }
+
+    juce::MemoryBlock blob;
+    StateBlob::write (*root, blob);
+    const auto* const bytes = static_cast<const unsigned char*> (blob.getData());
+    return { bytes, bytes + blob.getSize() };
+}
