@@ -11,310 +11,318 @@
 
 namespace
 {
-const juce::String hostTool = BRINDLE_HOST_TOOL;
-const juce::String pluginLibrary = BRINDLE_PLUGIN_LIBRARY;
-const juce::String noEntryLibrary = BRINDLE_NO_ENTRY_LIBRARY;
-const juce::String swapPreset = BRINDLE_DEMO_PRESET;
+    const juce::String hostTool = BRINDLE_HOST_TOOL;
+    const juce::String pluginLibrary = BRINDLE_PLUGIN_LIBRARY;
+    const juce::String noEntryLibrary = BRINDLE_NO_ENTRY_LIBRARY;
+    const juce::String swapPreset = BRINDLE_DEMO_PRESET;
 
-struct RunResult
-{
-    int exitCode;
-    juce::String out;
-    juce::String err;
-};
-
-juce::String quoted (const juce::String& argument) { return "'" + argument.replace ("'", "'\\''") + "'"; }
-
-/** Runs the tool on the arguments inside a fresh folder, keeping its two output streams apart. */
-class HostTool : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-    void TearDown() override { folder.deleteRecursively(); }
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-    juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
-
-    RunResult run (const juce::StringArray& arguments) const
+    struct RunResult
     {
-        juce::String command = "cd " + quoted (folder.getFullPathName()) + " && " + quoted (hostTool);
+        int exitCode;
+        juce::String out;
+        juce::String err;
+    };
 
-        for (const auto& a : arguments)
-            command << " " << quoted (a);
+    juce::String quoted (const juce::String& argument) { return "'" + argument.replace ("'", "'\\''") + "'"; }
 
-        command << " >" << quoted (path ("stdout.txt")) << " 2>" << quoted (path ("stderr.txt"));
-        const auto status = std::system (command.toRawUTF8());
-        return { WIFEXITED (status) ? WEXITSTATUS (status) : -1,
-                 file ("stdout.txt").loadFileAsString(),
-                 file ("stderr.txt").loadFileAsString() };
-    }
-
-    juce::File writeWav (const juce::String& name,
-                         const juce::AudioBuffer<float>& audio,
-                         int bits,
-                         double rate = 44100.0) const
+    /** Runs the tool on the arguments inside a fresh folder, keeping its two output streams apart. */
+    class HostTool : public ::testing::Test
     {
-        const auto f = file (name);
-        auto stream = f.createOutputStream();
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            juce::WavAudioFormat()
-                .createWriterFor (stream.get(), rate, (unsigned int)audio.getNumChannels(), bits, {}, 0));
-        EXPECT_NE (writer, nullptr);
+    protected:
+        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+        void TearDown() override { folder.deleteRecursively(); }
 
-        if (writer != nullptr)
+        juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+        juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
+
+        RunResult run (const juce::StringArray& arguments) const
         {
-            stream.release();
-            writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+            juce::String command = "cd " + quoted (folder.getFullPathName()) + " && " + quoted (hostTool);
+
+            for (const auto& a : arguments)
+                command << " " << quoted (a);
+
+            command << " >" << quoted (path ("stdout.txt")) << " 2>" << quoted (path ("stderr.txt"));
+            const auto status = std::system (command.toRawUTF8());
+            return { WIFEXITED (status) ? WEXITSTATUS (status) : -1,
+                     file ("stdout.txt").loadFileAsString(),
+                     file ("stderr.txt").loadFileAsString() };
         }
 
-        return f;
+        juce::File writeWav (const juce::String& name,
+                             const juce::AudioBuffer<float>& audio,
+                             int bits,
+                             double rate = 44100.0) const
+        {
+            const auto f = file (name);
+            auto stream = f.createOutputStream();
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                juce::WavAudioFormat()
+                    .createWriterFor (stream.get(), rate, (unsigned int)audio.getNumChannels(), bits, {}, 0));
+            EXPECT_NE (writer, nullptr);
+
+            if (writer != nullptr)
+            {
+                stream.release();
+                writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+            }
+
+            return f;
+        }
+
+        struct Wav
+        {
+            juce::AudioBuffer<float> audio;
+            double sampleRate = 0;
+            unsigned int bitsPerSample = 0;
+            bool isFloat = false;
+        };
+
+        static Wav readWav (const juce::File& f)
+        {
+            std::unique_ptr<juce::AudioFormatReader> reader (
+                juce::WavAudioFormat().createReaderFor (f.createInputStream().release(), true));
+
+            if (reader == nullptr)
+                return {};
+
+            Wav wav{ juce::AudioBuffer<float> ((int)reader->numChannels, (int)reader->lengthInSamples),
+                     reader->sampleRate,
+                     reader->bitsPerSample,
+                     reader->usesFloatingPointData };
+            reader->read (&wav.audio, 0, wav.audio.getNumSamples(), 0, true, true);
+            return wav;
+        }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getNonexistentChildFile ("brindle-host-test", {});
+    };
+
+    // Different random signals left and right, so that any mix-up of channels shows.
+    juce::AudioBuffer<float> noise (int numChannels, int numSamples)
+    {
+        juce::Random random (42);
+        juce::AudioBuffer<float> audio (numChannels, numSamples);
+
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < numSamples; ++i)
+                audio.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+
+        return audio;
     }
 
-    struct Wav
+    std::vector<float> channel (const juce::AudioBuffer<float>& audio, int c)
     {
-        juce::AudioBuffer<float> audio;
-        double sampleRate = 0;
-        unsigned int bitsPerSample = 0;
-        bool isFloat = false;
-    };
-
-    static Wav readWav (const juce::File& f)
-    {
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            juce::WavAudioFormat().createReaderFor (f.createInputStream().release(), true));
-
-        if (reader == nullptr)
-            return {};
-
-        Wav wav{ juce::AudioBuffer<float> ((int)reader->numChannels, (int)reader->lengthInSamples),
-                 reader->sampleRate,
-                 reader->bitsPerSample,
-                 reader->usesFloatingPointData };
-        reader->read (&wav.audio, 0, wav.audio.getNumSamples(), 0, true, true);
-        return wav;
+        const auto* const samples = audio.getReadPointer (c);
+        return { samples, samples + audio.getNumSamples() };
     }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("brindle-host-test", {});
-};
-
-// Different random signals left and right, so that any mix-up of channels shows.
-juce::AudioBuffer<float> noise (int numChannels, int numSamples)
-{
-    juce::Random random (42);
-    juce::AudioBuffer<float> audio (numChannels, numSamples);
-
-    for (int c = 0; c < numChannels; ++c)
-        for (int i = 0; i < numSamples; ++i)
-            audio.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-
-    return audio;
-}
-
-std::vector<float> channel (const juce::AudioBuffer<float>& audio, int c)
-{
-    const auto* const samples = audio.getReadPointer (c);
-    return { samples, samples + audio.getNumSamples() };
-}
-
-std::vector<unsigned char> blobOf (const juce::String& xml)
-{
-    juce::MemoryBlock block;
-    StateBlob::write (*juce::parseXML (xml), block);
-    const auto* const bytes = static_cast<const unsigned char*> (block.getData());
-    return { bytes, bytes + block.getSize() };
-}
-
-TEST_F (HostTool, InfoShowsTheIdentityIoAndFlags)
-{
-    const auto result = run ({ "info", pluginLibrary });
-
-    ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_EQ (result.err, "");
-
-    const char* const expectedLines[] = {
-        "effect name:    Brindle",
-        "vendor:         Kestrel",
-        "product:        Brindle",
-        "vendor version: 1280",
-        "unique id:      'Brnd' (0x42726e64)",
-        "version:        1280",
-        "VST version:    2400",
-        "inputs:         2",
-        "outputs:        2",
-        "parameters:     0",
-        "programs:       0",
-        "flags:          561 (0x231): HasEditor CanReplacing ProgramChunks NoSoundInStop"
-    };
-
-    const auto lines = juce::StringArray::fromLines (result.out);
-
-    for (const auto* expected : expectedLines)
-        EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << result.out;
-}
-
-TEST_F (HostTool, RenderSwapsTheChannelsExactlyWithTheSwapPreset)
-{
-    struct Case
+    std::vector<unsigned char> blobOf (const juce::String& xml)
     {
-        const char* block;
-        int bits;
-        int numSamples;
-    };
+        juce::MemoryBlock block;
+        StateBlob::write (*juce::parseXML (xml), block);
+        const auto* const bytes = static_cast<const unsigned char*> (block.getData());
+        return { bytes, bytes + block.getSize() };
+    }
 
-    // Lengths that are no multiple of the block, integer and float inputs.
-    const Case cases[] = { { nullptr, 32, 3001 }, { "1", 16, 37 }, { "7", 24, 1000 }, { "4096", 32, 10000 } };
-
-    for (const auto& c : cases)
+    TEST_F (HostTool, InfoShowsTheIdentityIoAndFlags)
     {
-        const auto input = noise (2, c.numSamples);
-        const auto expected = readWav (writeWav ("in.wav", input, c.bits, 96000.0)).audio;
-        juce::StringArray arguments{ "render", pluginLibrary, "in.wav", "out.wav", "--preset", swapPreset };
+        const auto result = run ({ "info", pluginLibrary });
 
-        if (c.block != nullptr)
-            arguments.addArray ({ "--block", c.block });
-
-        const auto result = run (arguments);
         ASSERT_EQ (result.exitCode, 0) << result.err;
-        EXPECT_EQ (result.err, "") << "no progress line for a short file";
+        EXPECT_EQ (result.err, "");
 
-        const auto output = readWav (file ("out.wav"));
-        SCOPED_TRACE (arguments.joinIntoString (" "));
-        EXPECT_EQ (output.sampleRate, 96000.0);
-        EXPECT_EQ (output.bitsPerSample, 32u);
-        EXPECT_TRUE (output.isFloat);
-        ASSERT_EQ (output.audio.getNumChannels(), 2);
-        EXPECT_EQ (channel (output.audio, 0), channel (expected, 1));
-        EXPECT_EQ (channel (output.audio, 1), channel (expected, 0));
+        const char* const expectedLines[] = {
+            "effect name:    Brindle",
+            "vendor:         Kestrel",
+            "product:        Brindle",
+            "vendor version: 1280",
+            "unique id:      'Brnd' (0x42726e64)",
+            "version:        1280",
+            "VST version:    2400",
+            "inputs:         2",
+            "outputs:        2",
+            "parameters:     0",
+            "programs:       0",
+            "flags:          561 (0x231): HasEditor CanReplacing ProgramChunks NoSoundInStop"
+        };
+
+        const auto lines = juce::StringArray::fromLines (result.out);
+
+        for (const auto* expected : expectedLines)
+            EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << result.out;
     }
-}
 
-TEST_F (HostTool, RenderWithoutPresetKeepsTheSignal)
-{
-    const auto input = noise (2, 2000);
-    writeWav ("in.wav", input, 32);
-
-    ASSERT_EQ (run ({ "render", pluginLibrary, "in.wav", "out.wav" }).exitCode, 0);
-
-    const auto output = readWav (file ("out.wav")).audio;
-    ASSERT_EQ (output.getNumChannels(), 2);
-    EXPECT_EQ (channel (output, 0), channel (input, 0));
-    EXPECT_EQ (channel (output, 1), channel (input, 1));
-}
-
-TEST_F (HostTool, LongRenderShowsItsProgressOnTheErrorStream)
-{
-    writeWav ("in.wav", noise (2, 8000 * 11), 16, 8000.0);
-
-    const auto result = run ({ "render", pluginLibrary, "in.wav", "out.wav" });
-
-    ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_EQ (result.out, "");
-    EXPECT_TRUE (result.err.contains ("rendering: 50%")) << result.err;
-    EXPECT_TRUE (result.err.endsWith ("rendering: 100%\n")) << result.err;
-}
-
-TEST_F (HostTool, ChunkSetPrintsTheChunkReadBackAndChunkGetWritesIt)
-{
-    const auto swap = blobOf (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
-    ASSERT_TRUE (file ("swap.bin").replaceWithData (swap.data(), swap.size()));
-
-    const auto set = run ({ "chunk-set", pluginLibrary, "swap.bin" });
-    ASSERT_EQ (set.exitCode, 0) << set.err;
-    EXPECT_TRUE (set.out.startsWith ("chunk read back: 57 bytes\n")) << set.out;
-    EXPECT_TRUE (
-        set.out.contains ("  0000  56 43 32 21 2f 00 00 00 3c 42 72 69 6e 64 6c 65  VC2!/...<Brindle\n"))
-        << set.out;
-    EXPECT_TRUE (set.out.contains ("M11=\"0\" M1")) << set.out;
-
-    const auto get = run ({ "chunk-get", pluginLibrary, "default.bin" });
-    ASSERT_EQ (get.exitCode, 0) << get.err;
-    juce::MemoryBlock written;
-    ASSERT_TRUE (file ("default.bin").loadFileAsData (written));
-    const auto* const bytes = static_cast<const unsigned char*> (written.getData());
-    EXPECT_EQ (std::vector<unsigned char> (bytes, bytes + written.getSize()),
-               blobOf (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)"));
-}
-
-TEST_F (HostTool, EachErrorIsOneLineOnTheErrorStreamWithAFailingExit)
-{
-    writeWav ("stereo.wav", noise (2, 100), 16);
-    writeWav ("mono.wav", noise (1, 100), 16);
-    ASSERT_TRUE (file ("text.xml").replaceWithText ("this is no XML"));
-    ASSERT_TRUE (file ("empty.xml").create());
-    ASSERT_TRUE (file ("big.xml").replaceWithText ("<BrindleState M11=\""
-                                                   + juce::String::repeatedString ("1", 1 << 20) + "\"/>"));
-
-    struct Case
+    TEST_F (HostTool, RenderSwapsTheChannelsExactlyWithTheSwapPreset)
     {
-        juce::StringArray arguments;
-        const char* message;
-    };
+        struct Case
+        {
+            const char* block;
+            int bits;
+            int numSamples;
+        };
 
-    const juce::String noLibrary = path ("missing.so");
-    const Case cases[] = {
-        { {}, "usage: brindle-host info|render|chunk-get|chunk-set|tone|stats|help ..." },
-        { { "play", pluginLibrary }, "usage: brindle-host info|render|" },
-        { { "info" }, "usage: brindle-host info LIB" },
-        { { "info", pluginLibrary, "extra" }, "usage: brindle-host info LIB" },
-        { { "render", pluginLibrary, "stereo.wav" },
-          "usage: brindle-host render LIB IN.wav OUT.wav [--preset FILE.xml] [--block N]" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--gain", "2" }, "usage: brindle-host render" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--block" }, "usage: brindle-host render" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--block", "0" },
-          "--block needs a whole number from 1 to 65536, not '0'" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--block", "12x" },
-          "--block needs a whole number" },
-        { { "info", noLibrary }, "cannot find the library " },
-        { { "info", path ("text.xml") }, "cannot load " },
-        { { "info", noEntryLibrary }, "is not a VST 2.4 plug-in: it has no VSTPluginMain or main" },
-        { { "render", pluginLibrary, "mono.wav", "out.wav" },
-          "mono.wav has 1 channel(s); the plug-in takes 2" },
-        { { "render", pluginLibrary, "missing.wav", "out.wav" }, "cannot find the audio file " },
-        { { "render", pluginLibrary, "text.xml", "out.wav" }, "text.xml: not a WAV file" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "missing.xml" },
-          "missing.xml: no such file" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "text.xml" }, "text.xml: not XML" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "empty.xml" },
-          "empty.xml: not XML" },
-        { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "big.xml" },
-          "big.xml: larger than 1 MiB" },
-        { { "render", pluginLibrary, "stereo.wav", "no-folder/out.wav" }, "cannot write " },
-        { { "chunk-set", pluginLibrary, "missing.bin" }, "cannot read the chunk " },
-        { { "tone", "t.wav", "--seconds", "-1" }, "--seconds needs a number above 0" },
-    };
+        // Lengths that are no multiple of the block, integer and float inputs.
+        const Case cases[] = { { nullptr, 32, 3001 },
+                               { "1", 16, 37 },
+                               { "7", 24, 1000 },
+                               { "4096", 32, 10000 } };
 
-    for (const auto& c : cases)
+        for (const auto& c : cases)
+        {
+            const auto input = noise (2, c.numSamples);
+            const auto expected = readWav (writeWav ("in.wav", input, c.bits, 96000.0)).audio;
+            juce::StringArray arguments{
+                "render", pluginLibrary, "in.wav", "out.wav", "--preset", swapPreset
+            };
+
+            if (c.block != nullptr)
+                arguments.addArray ({ "--block", c.block });
+
+            const auto result = run (arguments);
+            ASSERT_EQ (result.exitCode, 0) << result.err;
+            EXPECT_EQ (result.err, "") << "no progress line for a short file";
+
+            const auto output = readWav (file ("out.wav"));
+            SCOPED_TRACE (arguments.joinIntoString (" "));
+            EXPECT_EQ (output.sampleRate, 96000.0);
+            EXPECT_EQ (output.bitsPerSample, 32u);
+            EXPECT_TRUE (output.isFloat);
+            ASSERT_EQ (output.audio.getNumChannels(), 2);
+            EXPECT_EQ (channel (output.audio, 0), channel (expected, 1));
+            EXPECT_EQ (channel (output.audio, 1), channel (expected, 0));
+        }
+    }
+
+    TEST_F (HostTool, RenderWithoutPresetKeepsTheSignal)
     {
-        const auto result = run (c.arguments);
-        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto input = noise (2, 2000);
+        writeWav ("in.wav", input, 32);
 
-        EXPECT_NE (result.exitCode, 0);
+        ASSERT_EQ (run ({ "render", pluginLibrary, "in.wav", "out.wav" }).exitCode, 0);
+
+        const auto output = readWav (file ("out.wav")).audio;
+        ASSERT_EQ (output.getNumChannels(), 2);
+        EXPECT_EQ (channel (output, 0), channel (input, 0));
+        EXPECT_EQ (channel (output, 1), channel (input, 1));
+    }
+
+    TEST_F (HostTool, LongRenderShowsItsProgressOnTheErrorStream)
+    {
+        writeWav ("in.wav", noise (2, 8000 * 11), 16, 8000.0);
+
+        const auto result = run ({ "render", pluginLibrary, "in.wav", "out.wav" });
+
+        ASSERT_EQ (result.exitCode, 0) << result.err;
         EXPECT_EQ (result.out, "");
-        EXPECT_TRUE (result.err.contains (c.message)) << result.err;
-        EXPECT_TRUE (result.err.endsWith ("\n") && result.err.indexOfChar ('\n') == result.err.length() - 1)
-            << "one line: " << result.err;
-        EXPECT_FALSE (file ("out.wav").exists());
+        EXPECT_TRUE (result.err.contains ("rendering: 50%")) << result.err;
+        EXPECT_TRUE (result.err.endsWith ("rendering: 100%\n")) << result.err;
     }
-}
 
-TEST_F (HostTool, ToneAndStatsDescribeTheTestSignal)
-{
-    ASSERT_EQ (run ({ "tone", "tone.wav", "--seconds", "0.5", "--rate", "8000" }).exitCode, 0);
+    TEST_F (HostTool, ChunkSetPrintsTheChunkReadBackAndChunkGetWritesIt)
+    {
+        const auto swap = blobOf (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
+        ASSERT_TRUE (file ("swap.bin").replaceWithData (swap.data(), swap.size()));
 
-    const auto tone = readWav (file ("tone.wav"));
-    ASSERT_EQ (tone.audio.getNumChannels(), 2);
-    EXPECT_EQ (tone.audio.getNumSamples(), 4000);
-    EXPECT_EQ (tone.sampleRate, 8000.0);
-    EXPECT_NEAR (tone.audio.getMagnitude (0, 0, 4000), 0.5f, 1e-3f);
-    EXPECT_NEAR (tone.audio.getMagnitude (1, 0, 4000), 0.25f, 1e-3f);
+        const auto set = run ({ "chunk-set", pluginLibrary, "swap.bin" });
+        ASSERT_EQ (set.exitCode, 0) << set.err;
+        EXPECT_TRUE (set.out.startsWith ("chunk read back: 57 bytes\n")) << set.out;
+        EXPECT_TRUE (
+            set.out.contains ("  0000  56 43 32 21 2f 00 00 00 3c 42 72 69 6e 64 6c 65  VC2!/...<Brindle\n"))
+            << set.out;
+        EXPECT_TRUE (set.out.contains ("M11=\"0\" M1")) << set.out;
 
-    const auto stats = run ({ "stats", "tone.wav" });
-    ASSERT_EQ (stats.exitCode, 0) << stats.err;
-    EXPECT_TRUE (stats.out.startsWith ("tone.wav: 2 channel(s), 8000 Hz, 4000 frames, 32-bit float\n"))
-        << stats.out;
-    EXPECT_TRUE (stats.out.contains ("  channel 1: peak  0.500000   RMS  0.353553\n")) << stats.out;
-    EXPECT_TRUE (stats.out.contains ("  channel 2: peak  0.250000   RMS  0.176777\n")) << stats.out;
-    EXPECT_TRUE (stats.out.contains ("  frame 0:  0.000000  0.000000\n")) << stats.out;
-}
+        const auto get = run ({ "chunk-get", pluginLibrary, "default.bin" });
+        ASSERT_EQ (get.exitCode, 0) << get.err;
+        juce::MemoryBlock written;
+        ASSERT_TRUE (file ("default.bin").loadFileAsData (written));
+        const auto* const bytes = static_cast<const unsigned char*> (written.getData());
+        EXPECT_EQ (std::vector<unsigned char> (bytes, bytes + written.getSize()),
+                   blobOf (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)"));
+    }
+
+    TEST_F (HostTool, EachErrorIsOneLineOnTheErrorStreamWithAFailingExit)
+    {
+        writeWav ("stereo.wav", noise (2, 100), 16);
+        writeWav ("mono.wav", noise (1, 100), 16);
+        ASSERT_TRUE (file ("text.xml").replaceWithText ("this is no XML"));
+        ASSERT_TRUE (file ("empty.xml").create());
+        ASSERT_TRUE (file ("big.xml").replaceWithText (
+            "<BrindleState M11=\"" + juce::String::repeatedString ("1", 1 << 20) + "\"/>"));
+
+        struct Case
+        {
+            juce::StringArray arguments;
+            const char* message;
+        };
+
+        const juce::String noLibrary = path ("missing.so");
+        const Case cases[] = {
+            { {}, "usage: brindle-host info|render|chunk-get|chunk-set|tone|stats|help ..." },
+            { { "play", pluginLibrary }, "usage: brindle-host info|render|" },
+            { { "info" }, "usage: brindle-host info LIB" },
+            { { "info", pluginLibrary, "extra" }, "usage: brindle-host info LIB" },
+            { { "render", pluginLibrary, "stereo.wav" },
+              "usage: brindle-host render LIB IN.wav OUT.wav [--preset FILE.xml] [--block N]" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--gain", "2" },
+              "usage: brindle-host render" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--block" }, "usage: brindle-host render" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--block", "0" },
+              "--block needs a whole number from 1 to 65536, not '0'" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--block", "12x" },
+              "--block needs a whole number" },
+            { { "info", noLibrary }, "cannot find the library " },
+            { { "info", path ("text.xml") }, "cannot load " },
+            { { "info", noEntryLibrary }, "is not a VST 2.4 plug-in: it has no VSTPluginMain or main" },
+            { { "render", pluginLibrary, "mono.wav", "out.wav" },
+              "mono.wav has 1 channel(s); the plug-in takes 2" },
+            { { "render", pluginLibrary, "missing.wav", "out.wav" }, "cannot find the audio file " },
+            { { "render", pluginLibrary, "text.xml", "out.wav" }, "text.xml: not a WAV file" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "missing.xml" },
+              "missing.xml: no such file" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "text.xml" },
+              "text.xml: not XML" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "empty.xml" },
+              "empty.xml: not XML" },
+            { { "render", pluginLibrary, "stereo.wav", "out.wav", "--preset", "big.xml" },
+              "big.xml: larger than 1 MiB" },
+            { { "render", pluginLibrary, "stereo.wav", "no-folder/out.wav" }, "cannot write " },
+            { { "chunk-set", pluginLibrary, "missing.bin" }, "cannot read the chunk " },
+            { { "tone", "t.wav", "--seconds", "-1" }, "--seconds needs a number above 0" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto result = run (c.arguments);
+            SCOPED_TRACE (c.arguments.joinIntoString (" "));
+
+            EXPECT_NE (result.exitCode, 0);
+            EXPECT_EQ (result.out, "");
+            EXPECT_TRUE (result.err.contains (c.message)) << result.err;
+            EXPECT_TRUE (result.err.endsWith ("\n")
+                         && result.err.indexOfChar ('\n') == result.err.length() - 1)
+                << "one line: " << result.err;
+            EXPECT_FALSE (file ("out.wav").exists());
+        }
+    }
+
+    TEST_F (HostTool, ToneAndStatsDescribeTheTestSignal)
+    {
+        ASSERT_EQ (run ({ "tone", "tone.wav", "--seconds", "0.5", "--rate", "8000" }).exitCode, 0);
+
+        const auto tone = readWav (file ("tone.wav"));
+        ASSERT_EQ (tone.audio.getNumChannels(), 2);
+        EXPECT_EQ (tone.audio.getNumSamples(), 4000);
+        EXPECT_EQ (tone.sampleRate, 8000.0);
+        EXPECT_NEAR (tone.audio.getMagnitude (0, 0, 4000), 0.5f, 1e-3f);
+        EXPECT_NEAR (tone.audio.getMagnitude (1, 0, 4000), 0.25f, 1e-3f);
+
+        const auto stats = run ({ "stats", "tone.wav" });
+        ASSERT_EQ (stats.exitCode, 0) << stats.err;
+        EXPECT_TRUE (stats.out.startsWith ("tone.wav: 2 channel(s), 8000 Hz, 4000 frames, 32-bit float\n"))
+            << stats.out;
+        EXPECT_TRUE (stats.out.contains ("  channel 1: peak  0.500000   RMS  0.353553\n")) << stats.out;
+        EXPECT_TRUE (stats.out.contains ("  channel 2: peak  0.250000   RMS  0.176777\n")) << stats.out;
+        EXPECT_TRUE (stats.out.contains ("  frame 0:  0.000000  0.000000\n")) << stats.out;
+    }
 } // namespace

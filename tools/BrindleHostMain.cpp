@@ -13,107 +13,109 @@
 
 namespace
 {
-constexpr const char* infoUsage = "info LIB";
-constexpr const char* renderUsage = "render LIB IN.wav OUT.wav [--preset FILE.xml] [--block N]";
-constexpr const char* chunkGetUsage = "chunk-get LIB OUT.bin";
-constexpr const char* chunkSetUsage = "chunk-set LIB IN.bin";
-constexpr const char* toneUsage = "tone OUT.wav [--seconds S] [--rate HZ]";
-constexpr const char* statsUsage = "stats FILE.wav";
+    constexpr const char* infoUsage = "info LIB";
+    constexpr const char* renderUsage = "render LIB IN.wav OUT.wav [--preset FILE.xml] [--block N]";
+    constexpr const char* chunkGetUsage = "chunk-get LIB OUT.bin";
+    constexpr const char* chunkSetUsage = "chunk-set LIB IN.bin";
+    constexpr const char* toneUsage = "tone OUT.wav [--seconds S] [--rate HZ]";
+    constexpr const char* statsUsage = "stats FILE.wav";
 
-constexpr int defaultBlockSize = 512;
-constexpr int maxBlockSize = 1 << 16;
+    constexpr int defaultBlockSize = 512;
+    constexpr int maxBlockSize = 1 << 16;
 
-void info (const juce::ArgumentList& arguments)
-{
-    const CommandArguments args (arguments, infoUsage, 1);
-    const PluginHost host (args.getFile (0));
-    std::cout << EffectInfo::describe (host.getInstance());
-}
+    void info (const juce::ArgumentList& arguments)
+    {
+        const CommandArguments args (arguments, infoUsage, 1);
+        const PluginHost host (args.getFile (0));
+        std::cout << EffectInfo::describe (host.getInstance());
+    }
 
-void render (const juce::ArgumentList& arguments)
-{
-    const CommandArguments args (arguments, renderUsage, 3, { "--preset", "--block" });
-    const auto blockSize = args.getIntegerOption ("--block", defaultBlockSize, 1, maxBlockSize);
-    const auto presetPath = args.getOption ("--preset");
-    const auto preset =
-        presetPath.isEmpty()
-            ? std::vector<unsigned char>()
-            : PresetChunk::read (juce::File::getCurrentWorkingDirectory().getChildFile (presetPath));
+    void render (const juce::ArgumentList& arguments)
+    {
+        const CommandArguments args (arguments, renderUsage, 3, { "--preset", "--block" });
+        const auto blockSize = args.getIntegerOption ("--block", defaultBlockSize, 1, maxBlockSize);
+        const auto presetPath = args.getOption ("--preset");
+        const auto preset =
+            presetPath.isEmpty()
+                ? std::vector<unsigned char>()
+                : PresetChunk::read (juce::File::getCurrentWorkingDirectory().getChildFile (presetPath));
 
-    const PluginHost host (args.getFile (0));
+        const PluginHost host (args.getFile (0));
 
-    if (!preset.empty())
-        host.getInstance().setChunk (preset);
+        if (!preset.empty())
+            host.getInstance().setChunk (preset);
 
-    WavRenderer (host.getInstance(), blockSize).render (args.getFile (1), args.getFile (2));
-}
+        WavRenderer (host.getInstance(), blockSize).render (args.getFile (1), args.getFile (2));
+    }
 
-void chunkGet (const juce::ArgumentList& arguments)
-{
-    const CommandArguments args (arguments, chunkGetUsage, 2);
-    const PluginHost host (args.getFile (0));
-    const auto chunk = host.getInstance().getChunk();
-    const auto file = args.getFile (1);
+    void chunkGet (const juce::ArgumentList& arguments)
+    {
+        const CommandArguments args (arguments, chunkGetUsage, 2);
+        const PluginHost host (args.getFile (0));
+        const auto chunk = host.getInstance().getChunk();
+        const auto file = args.getFile (1);
 
-    if (!file.replaceWithData (chunk.data(), chunk.size()))
-        juce::ConsoleApplication::fail ("cannot write " + file.getFullPathName());
+        if (!file.replaceWithData (chunk.data(), chunk.size()))
+            juce::ConsoleApplication::fail ("cannot write " + file.getFullPathName());
 
-    std::cout << "wrote " << (juce::int64)chunk.size() << " bytes to " << file.getFullPathName() << std::endl;
-}
+        std::cout << "wrote " << (juce::int64)chunk.size() << " bytes to " << file.getFullPathName()
+                  << std::endl;
+    }
 
-void chunkSet (const juce::ArgumentList& arguments)
-{
-    const CommandArguments args (arguments, chunkSetUsage, 2);
-    const auto file = args.getFile (1);
-    juce::MemoryBlock data;
+    void chunkSet (const juce::ArgumentList& arguments)
+    {
+        const CommandArguments args (arguments, chunkSetUsage, 2);
+        const auto file = args.getFile (1);
+        juce::MemoryBlock data;
 
-    if (!file.existsAsFile() || !file.loadFileAsData (data))
-        juce::ConsoleApplication::fail ("cannot read the chunk " + file.getFullPathName());
+        if (!file.existsAsFile() || !file.loadFileAsData (data))
+            juce::ConsoleApplication::fail ("cannot read the chunk " + file.getFullPathName());
 
-    const PluginHost host (args.getFile (0));
-    const auto* const bytes = static_cast<const unsigned char*> (data.getData());
-    host.getInstance().setChunk ({ bytes, bytes + data.getSize() });
-    std::cout << "chunk read back: " << HexDump::format (host.getInstance().getChunk());
-}
+        const PluginHost host (args.getFile (0));
+        const auto* const bytes = static_cast<const unsigned char*> (data.getData());
+        host.getInstance().setChunk ({ bytes, bytes + data.getSize() });
+        std::cout << "chunk read back: " << HexDump::format (host.getInstance().getChunk());
+    }
 
-void tone (const juce::ArgumentList& arguments)
-{
-    const CommandArguments args (arguments, toneUsage, 1, { "--seconds", "--rate" });
-    TestSignal::write (args.getFile (0),
-                       args.getPositiveOption ("--seconds", 2.0, 3600.0),
-                       args.getPositiveOption ("--rate", 48000.0, 768000.0));
-}
+    void tone (const juce::ArgumentList& arguments)
+    {
+        const CommandArguments args (arguments, toneUsage, 1, { "--seconds", "--rate" });
+        TestSignal::write (args.getFile (0),
+                           args.getPositiveOption ("--seconds", 2.0, 3600.0),
+                           args.getPositiveOption ("--rate", 48000.0, 768000.0));
+    }
 
-void stats (const juce::ArgumentList& arguments)
-{
-    const CommandArguments args (arguments, statsUsage, 1);
-    std::cout << WavSummary::describe (args.getFile (0));
-}
+    void stats (const juce::ArgumentList& arguments)
+    {
+        const CommandArguments args (arguments, statsUsage, 1);
+        std::cout << WavSummary::describe (args.getFile (0));
+    }
 
-juce::ConsoleApplication::Command
-    command (const char* usage, const char* description, std::function<void (const juce::ArgumentList&)> run)
-{
-    const auto name = juce::String (usage).upToFirstOccurrenceOf (" ", false, false);
-    return { name, usage, description, {}, std::move (run) };
-}
+    juce::ConsoleApplication::Command command (const char* usage,
+                                               const char* description,
+                                               std::function<void (const juce::ArgumentList&)> run)
+    {
+        const auto name = juce::String (usage).upToFirstOccurrenceOf (" ", false, false);
+        return { name, usage, description, {}, std::move (run) };
+    }
 
-bool isCommand (const juce::ConsoleApplication& app, const juce::String& text)
-{
-    const auto& commands = app.getCommands();
-    return std::any_of (commands.begin(),
-                        commands.end(),
-                        [&text] (const auto& c) { return c.commandOption == text; });
-}
+    bool isCommand (const juce::ConsoleApplication& app, const juce::String& text)
+    {
+        const auto& commands = app.getCommands();
+        return std::any_of (commands.begin(),
+                            commands.end(),
+                            [&text] (const auto& c) { return c.commandOption == text; });
+    }
 
-juce::String commandNames (const juce::ConsoleApplication& app)
-{
-    juce::StringArray names;
+    juce::String commandNames (const juce::ConsoleApplication& app)
+    {
+        juce::StringArray names;
 
-    for (const auto& c : app.getCommands())
-        names.add (c.commandOption);
+        for (const auto& c : app.getCommands())
+            names.add (c.commandOption);
 
-    return names.joinIntoString ("|");
-}
+        return names.joinIntoString ("|");
+    }
 } // namespace
 
 int main (int argc, char* argv[])

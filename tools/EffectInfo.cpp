@@ -2,24 +2,25 @@
 
 namespace
 {
-struct FlagName
-{
-    int32_t flag;
-    const char* name;
-};
+    struct FlagName
+    {
+        int32_t flag;
+        const char* name;
+    };
 
-constexpr FlagName flagNames[] = {
-    { vst::effFlagsHasEditor, "HasEditor" },         { vst::effFlagsCanReplacing, "CanReplacing" },
-    { vst::effFlagsProgramChunks, "ProgramChunks" }, { vst::effFlagsIsSynth, "IsSynth" },
-    { vst::effFlagsNoSoundInStop, "NoSoundInStop" }, { vst::effFlagsCanDoubleReplacing, "CanDoubleReplacing" }
-};
+    constexpr FlagName flagNames[] = { { vst::effFlagsHasEditor, "HasEditor" },
+                                       { vst::effFlagsCanReplacing, "CanReplacing" },
+                                       { vst::effFlagsProgramChunks, "ProgramChunks" },
+                                       { vst::effFlagsIsSynth, "IsSynth" },
+                                       { vst::effFlagsNoSoundInStop, "NoSoundInStop" },
+                                       { vst::effFlagsCanDoubleReplacing, "CanDoubleReplacing" } };
 
-juce::String hex (int32_t value) { return "0x" + juce::String::toHexString (value); }
+    juce::String hex (int32_t value) { return "0x" + juce::String::toHexString (value); }
 
-juce::String line (const juce::String& name, const juce::String& value)
-{
-    return (name + ":").paddedRight (' ', 16) + value + "\n";
-}
+    juce::String line (const juce::String& name, const juce::String& value)
+    {
+        return (name + ":").paddedRight (' ', 16) + value + "\n";
+    }
 } // namespace
 
 juce::String EffectInfo::describe (const VstInstance& instance)

@@ -4,13 +4,14 @@
 
 namespace
 {
-void fillSine (float* samples, int numSamples, juce::int64 start, double frequency, float level, double rate)
-{
-    const auto step = juce::MathConstants<double>::twoPi * frequency / rate;
+    void fillSine (
+        float* samples, int numSamples, juce::int64 start, double frequency, float level, double rate)
+    {
+        const auto step = juce::MathConstants<double>::twoPi * frequency / rate;
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = level * (float)std::sin (step * (double)(start + i));
-}
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = level * (float)std::sin (step * (double)(start + i));
+    }
 } // namespace
 
 void TestSignal::write (const juce::File& file, double seconds, double sampleRate)
