@@ -15,19 +15,19 @@ namespace
     void setNsPerFrame (benchmark::State& state)
     {
         state.counters["ns_per_frame"] =
-            benchmark::Counter ((double)state.range (0),
+            benchmark::Counter ((double) state.range (0),
                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
     // The host's view: processReplacing with separate input and output buffers.
     void bindingProcessReplacing (benchmark::State& state)
     {
-        const auto frames = (int32_t)state.range (0);
+        const auto frames = (int32_t) state.range (0);
         auto& effect = *VstBinding::createInstance (host);
         effect.dispatcher (&effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
 
-        std::vector<float> inL ((size_t)frames, 0.5f), inR ((size_t)frames, -0.25f);
-        std::vector<float> outL ((size_t)frames), outR ((size_t)frames);
+        std::vector<float> inL ((size_t) frames, 0.5f), inR ((size_t) frames, -0.25f);
+        std::vector<float> outL ((size_t) frames), outR ((size_t) frames);
         float* inputs[] = { inL.data(), inR.data() };
         float* outputs[] = { outL.data(), outR.data() };
 
@@ -44,7 +44,7 @@ namespace
     // The same work without the binding: copy the input, then processBlock in place.
     void directProcessBlock (benchmark::State& state)
     {
-        const auto frames = (int)state.range (0);
+        const auto frames = (int) state.range (0);
         BrindleAudioProcessor processor;
         juce::AudioBuffer<float> input (2, frames), output (2, frames);
         input.clear();

@@ -16,7 +16,7 @@ namespace
     void setFramesCounter (benchmark::State& state)
     {
         state.counters["ns_per_frame"] =
-            benchmark::Counter ((double)state.range (0),
+            benchmark::Counter ((double) state.range (0),
                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
@@ -25,7 +25,7 @@ namespace
         BrindleAudioProcessor processor;
         processor.m12 = 0.5;
         processor.m21 = -0.25;
-        juce::AudioBuffer<float> buffer (2, (int)state.range (0));
+        juce::AudioBuffer<float> buffer (2, (int) state.range (0));
         fillWithNoise (buffer);
         juce::MidiBuffer midi;
 
@@ -41,7 +41,7 @@ namespace
     // The floor: the same arithmetic with the coefficients held in registers.
     void inlineLoop (benchmark::State& state)
     {
-        juce::AudioBuffer<float> buffer (2, (int)state.range (0));
+        juce::AudioBuffer<float> buffer (2, (int) state.range (0));
         fillWithNoise (buffer);
         double a = 1.0, b = 0.5, c = -0.25, d = 1.0;
         benchmark::DoNotOptimize (a);
@@ -58,8 +58,8 @@ namespace
             {
                 const double l = left[i];
                 const double r = right[i];
-                left[i] = (float)(a * l + b * r);
-                right[i] = (float)(d * r + c * l);
+                left[i] = (float) (a * l + b * r);
+                right[i] = (float) (d * r + c * l);
             }
 
             benchmark::ClobberMemory();

@@ -113,8 +113,8 @@ void BrindleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         const auto c = m21.load (std::memory_order_relaxed);
         const auto d = m22.load (std::memory_order_relaxed);
 
-        left[i] = (float)(a * l + b * r);
-        right[i] = (float)(d * r + c * l);
+        left[i] = (float) (a * l + b * r);
+        right[i] = (float) (d * r + c * l);
     }
 
     midiMessages.clear();

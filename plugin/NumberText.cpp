@@ -65,7 +65,7 @@ namespace
         void readMantissa (juce::String::CharPointerType& p)
         {
             for (; isDigit (*p); ++p)
-                addMantissaDigit ((char)*p, true);
+                addMantissaDigit ((char) *p, true);
 
             if (*p != '.')
                 return;
@@ -79,7 +79,7 @@ namespace
             p = afterPoint;
 
             for (; isDigit (*p); ++p)
-                addMantissaDigit ((char)*p, false);
+                addMantissaDigit ((char) *p, false);
         }
 
         void addMantissaDigit (char digit, bool beforePoint)
@@ -113,7 +113,7 @@ namespace
 
             for (; isDigit (*q); ++q)
             {
-                exponent += (char)*q;
+                exponent += (char) *q;
                 value = std::min (value * 10 + (*q - '0'), 100000L);
             }
 

@@ -26,26 +26,26 @@ namespace
             characters.add (bytes[i]);
 
         return juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()),
-                             (size_t)characters.size());
+                             (size_t) characters.size());
     }
 } // namespace
 
 void StateBlob::write (const juce::XmlElement& element, juce::MemoryBlock& destination)
 {
     const auto text = singleLineText (element);
-    const auto length = (size_t)text.length();
+    const auto length = (size_t) text.length();
 
     destination.setSize (0);
     destination.setSize (length + headerSize + 2, true);
     auto* const bytes = static_cast<juce::uint8*> (destination.getData());
 
     writeLittleEndian32 (bytes, magicNumber);
-    writeLittleEndian32 (bytes + 4, (juce::uint32)length);
+    writeLittleEndian32 (bytes + 4, (juce::uint32) length);
 
     auto character = text.getCharPointer();
 
     for (size_t i = 0; i < length; ++i)
-        bytes[headerSize + i] = (juce::uint8)character.getAndAdvance();
+        bytes[headerSize + i] = (juce::uint8) character.getAndAdvance();
 }
 
 std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInBytes)
@@ -59,7 +59,7 @@ std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInB
         return nullptr;
 
     // Compared as signed 32-bit numbers: a stored length of 2^31 or more gives no text.
-    const auto storedLength = (juce::int32)juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto storedLength = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
 
     if (storedLength == 0)
         return nullptr;

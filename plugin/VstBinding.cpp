@@ -160,11 +160,11 @@ intptr_t VstBinding::dispatch (int32_t opcode, int32_t index, intptr_t value, vo
             return 0;
 
         case effSetSampleRate:
-            sampleRate = (double)opt;
+            sampleRate = (double) opt;
             return 0;
 
         case effSetBlockSize:
-            blockSize = (int)value;
+            blockSize = (int) value;
             return 0;
 
         case effMainsChanged:
@@ -305,7 +305,7 @@ intptr_t VstBinding::getChunk (bool program, void** data)
 
     chunkMemory = std::move (block);
     *data = chunkMemory.getData();
-    return (intptr_t)chunkMemory.getSize();
+    return (intptr_t) chunkMemory.getSize();
 }
 
 intptr_t VstBinding::setChunk (bool program, const void* data, intptr_t size)
@@ -313,7 +313,7 @@ intptr_t VstBinding::setChunk (bool program, const void* data, intptr_t size)
     if (size <= 0 || data == nullptr)
         return 0;
 
-    const auto sizeInBytes = (int)juce::jmin (size, (intptr_t)std::numeric_limits<int>::max());
+    const auto sizeInBytes = (int) juce::jmin (size, (intptr_t) std::numeric_limits<int>::max());
 
     if (program)
         processor->setCurrentProgramStateInformation (data, sizeInBytes);
@@ -352,11 +352,11 @@ void VstBinding::processReplacing (float** inputs, float** outputs, int32_t samp
         resume();
 
     const juce::ScopedLock lock (processor->getCallbackLock());
-    const auto frames = juce::jmax (0, (int)sampleFrames);
+    const auto frames = juce::jmax (0, (int) sampleFrames);
 
     for (int ch = 0; ch < numChannels; ++ch)
         if (inputs[ch] != outputs[ch] && frames > 0)
-            std::memcpy (outputs[ch], inputs[ch], sizeof (float) * (size_t)frames);
+            std::memcpy (outputs[ch], inputs[ch], sizeof (float) * (size_t) frames);
 
     // Refers to the host's memory: nothing is copied or allocated.
     juce::AudioBuffer<float> buffer (outputs, numChannels, frames);
@@ -390,9 +390,9 @@ intptr_t VstBinding::dispatchEditor (int32_t opcode, void* ptr)
             if (ptr == nullptr || !makeEditorIfNeeded())
                 return 0;
 
-            editorRect = { 0, 0, (int16_t)editorHolder->getHeight(), (int16_t)editorHolder->getWidth() };
+            editorRect = { 0, 0, (int16_t) editorHolder->getHeight(), (int16_t) editorHolder->getWidth() };
             *static_cast<vst::ERect**> (ptr) = &editorRect;
-            return (intptr_t)&editorRect;
+            return (intptr_t) &editorRect;
 
         case effEditOpen:
             destroyEditor();

@@ -30,12 +30,12 @@ namespace vst
                                                             int32_t sampleFrames);
     using SetParameterProc = void (BRINDLE_VST_CALLBACK*) (AEffect*, int32_t index, float value);
     using GetParameterProc = float (BRINDLE_VST_CALLBACK*) (AEffect*, int32_t index);
-    using EntryProc = AEffect*(BRINDLE_VST_CALLBACK*)(HostCallback);
+    using EntryProc = AEffect*(BRINDLE_VST_CALLBACK*) (HostCallback);
 
     constexpr int32_t fourCharCode (char a, char b, char c, char d) noexcept
     {
-        return (int32_t)(((uint32_t)(uint8_t)a << 24) | ((uint32_t)(uint8_t)b << 16)
-                         | ((uint32_t)(uint8_t)c << 8) | (uint32_t)(uint8_t)d);
+        return (int32_t) (((uint32_t) (uint8_t) a << 24) | ((uint32_t) (uint8_t) b << 16)
+                          | ((uint32_t) (uint8_t) c << 8) | (uint32_t) (uint8_t) d);
     }
 
     constexpr int32_t effectMagic = fourCharCode ('V', 's', 't', 'P');

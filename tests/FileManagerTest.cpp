@@ -132,7 +132,7 @@ namespace
                     manager.stepToPreviousFile();
 
                 const auto trace =
-                    juce::String (row.current) + " " + juce::String (row.steps).substring (0, (int)i + 1);
+                    juce::String (row.current) + " " + juce::String (row.steps).substring (0, (int) i + 1);
                 EXPECT_EQ (manager.currentFileName, row.expected[i]) << trace;
                 EXPECT_EQ (manager.getCurrentFile(), temp.file (row.expected[i])) << trace;
                 EXPECT_EQ (manager.currentDirectory, temp.folder.getFullPathName()) << trace;

@@ -102,16 +102,16 @@ namespace
 
         for (int byte = 0; byte < 256; ++byte)
         {
-            const auto b = (juce::uint8)byte;
-            const auto other = [&random] { return (juce::uint8)random.nextInt (256); };
+            const auto b = (juce::uint8) byte;
+            const auto other = [&random] { return (juce::uint8) random.nextInt (256); };
             const Corners opaque{ juce::Colour (b, other(), (juce::uint8) (255 - byte)),
                                   juce::Colour (other(), b, other()),
                                   juce::Colour (other(), other(), b),
                                   juce::Colour (b, b, other()) };
-            const Corners translucent{ opaque.topLeft.withAlpha ((juce::uint8)0),
-                                       opaque.topRight.withAlpha ((juce::uint8)1),
-                                       opaque.bottomLeft.withAlpha ((juce::uint8)128),
-                                       opaque.bottomRight.withAlpha ((juce::uint8)254) };
+            const Corners translucent{ opaque.topLeft.withAlpha ((juce::uint8) 0),
+                                       opaque.topRight.withAlpha ((juce::uint8) 1),
+                                       opaque.bottomLeft.withAlpha ((juce::uint8) 128),
+                                       opaque.bottomRight.withAlpha ((juce::uint8) 254) };
             const auto& size = sizes[byte % 4];
             const auto canvas = drawGradient (size.x, size.y, opaque);
             const auto right = size.x - 1, bottom = size.y - 1;

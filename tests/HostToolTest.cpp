@@ -57,8 +57,12 @@ namespace
             const auto f = file (name);
             auto stream = f.createOutputStream();
             std::unique_ptr<juce::AudioFormatWriter> writer (
-                juce::WavAudioFormat()
-                    .createWriterFor (stream.get(), rate, (unsigned int)audio.getNumChannels(), bits, {}, 0));
+                juce::WavAudioFormat().createWriterFor (stream.get(),
+                                                        rate,
+                                                        (unsigned int) audio.getNumChannels(),
+                                                        bits,
+                                                        {},
+                                                        0));
             EXPECT_NE (writer, nullptr);
 
             if (writer != nullptr)
@@ -86,7 +90,7 @@ namespace
             if (reader == nullptr)
                 return {};
 
-            Wav wav{ juce::AudioBuffer<float> ((int)reader->numChannels, (int)reader->lengthInSamples),
+            Wav wav{ juce::AudioBuffer<float> ((int) reader->numChannels, (int) reader->lengthInSamples),
                      reader->sampleRate,
                      reader->bitsPerSample,
                      reader->usesFloatingPointData };

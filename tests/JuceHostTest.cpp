@@ -14,7 +14,7 @@ namespace
         juce::MemoryOutputStream out;
         out.writeInt (0x21324356);
         out.writeInt (xml.length());
-        out.write (xml.toRawUTF8(), (size_t)xml.length());
+        out.write (xml.toRawUTF8(), (size_t) xml.length());
         out.writeShort (0);
         return out.getMemoryBlock();
     }
@@ -114,7 +114,7 @@ namespace
             ASSERT_NE (first, nullptr);
             ASSERT_TRUE (juce::VSTPluginFormat::setChunkData (first.get(),
                                                               swap.getData(),
-                                                              (int)swap.getSize(),
+                                                              (int) swap.getSize(),
                                                               false));
             first->getStateInformation (hostState);
         }
@@ -127,7 +127,7 @@ namespace
 
         const auto second = createInstance();
         ASSERT_NE (second, nullptr);
-        second->setStateInformation (hostState.getData(), (int)hostState.getSize());
+        second->setStateInformation (hostState.getData(), (int) hostState.getSize());
 
         juce::MemoryBlock chunk;
         ASSERT_TRUE (juce::VSTPluginFormat::getChunkData (second.get(), chunk, false));

@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Xlib's macros would break the headers above.
-#include <X11/Xlib.h>
-
-namespace
-{
-    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
-} // namespace
+#include "XErrorHandler.h"
 
 // The tests here shut JUCE's GUI services down and start them again themselves, so they are
 // started by hand rather than held by a ScopedJuceInitialiser_GUI.
@@ -15,8 +9,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
-        XSetErrorHandler (ignoreXErrors);
+    XErrorHandler::installIfDisplayed();
 
     juce::initialiseJuce_GUI();
     const auto result = RUN_ALL_TESTS();

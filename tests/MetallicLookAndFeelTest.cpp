@@ -74,9 +74,9 @@ namespace
             for (const auto& s : samples)
             {
                 // The fill's gradient runs along the diagonal from (0, 0) to (20, 20).
-                const auto along = ((float)s.x + 0.5f + (float)s.y + 0.5f) / 40.0f;
-                const auto fillGrey = (juce::uint8)juce::roundToInt (
-                    juce::jmap (along, (float)look.fillStart, (float)look.fillEnd));
+                const auto along = ((float) s.x + 0.5f + (float) s.y + 0.5f) / 40.0f;
+                const auto fillGrey = (juce::uint8) juce::roundToInt (
+                    juce::jmap (along, (float) look.fillStart, (float) look.fillEnd));
                 const auto expected =
                     s.source == Sample::fill
                         ? ImageChecks::over (juce::Colour (fillGrey, fillGrey, fillGrey),

@@ -28,8 +28,8 @@ namespace
     }
 
     // The matrix as a reference: double products, one narrowing of each sum.
-    float expectedLeft (const Matrix& m, float l, float r) { return (float)(m.m11 * l + m.m12 * r); }
-    float expectedRight (const Matrix& m, float l, float r) { return (float)(m.m22 * r + m.m21 * l); }
+    float expectedLeft (const Matrix& m, float l, float r) { return (float) (m.m11 * l + m.m12 * r); }
+    float expectedRight (const Matrix& m, float l, float r) { return (float) (m.m22 * r + m.m21 * l); }
 
     bool sameFloat (float a, float b) { return (std::isnan (a) && std::isnan (b)) || a == b; }
 
@@ -75,7 +75,7 @@ namespace
             BrindleAudioProcessor processor;
             setMatrix (processor, c.matrix);
 
-            const auto n = (int)c.left.size();
+            const auto n = (int) c.left.size();
             juce::AudioBuffer<float> buffer (2, n);
             buffer.copyFrom (0, 0, c.left.data(), n);
             buffer.copyFrom (1, 0, c.right.data(), n);
@@ -84,9 +84,9 @@ namespace
 
             for (int i = 0; i < n; ++i)
             {
-                EXPECT_TRUE (sameFloat (buffer.getSample (0, i), c.expectedLeft[(size_t)i]))
+                EXPECT_TRUE (sameFloat (buffer.getSample (0, i), c.expectedLeft[(size_t) i]))
                     << c.name << ", left sample " << i << ": " << buffer.getSample (0, i);
-                EXPECT_TRUE (sameFloat (buffer.getSample (1, i), c.expectedRight[(size_t)i]))
+                EXPECT_TRUE (sameFloat (buffer.getSample (1, i), c.expectedRight[(size_t) i]))
                     << c.name << ", right sample " << i << ": " << buffer.getSample (1, i);
             }
         }
@@ -99,7 +99,7 @@ namespace
         const auto r = 0x1.ff047cp-1f;
 
         // Rounding each product to float first would give a different answer for these samples.
-        const auto narrowedTwice = (float)((float)(0.1 * l) + (float)(0.1 * r));
+        const auto narrowedTwice = (float) ((float) (0.1 * l) + (float) (0.1 * r));
         ASSERT_NE (expectedLeft (tenth, l, r), narrowedTwice);
 
         BrindleAudioProcessor processor;
@@ -132,7 +132,7 @@ namespace
             juce::AudioBuffer<float> buffer (channels, 4);
             for (int ch = 0; ch < channels; ++ch)
                 for (int i = 0; i < 4; ++i)
-                    buffer.setSample (ch, i, (float)(ch * 10 + i));
+                    buffer.setSample (ch, i, (float) (ch * 10 + i));
 
             const juce::AudioBuffer<float> original (buffer);
             auto midi = twoEvents();
@@ -174,8 +174,8 @@ namespace
 
     TEST (ProcessorMatrix, ReadsTheCoefficientsAnewForEverySample)
     {
-        pageSize = (size_t)sysconf (_SC_PAGESIZE);
-        const auto samplesPerPage = (int)(pageSize / sizeof (float));
+        pageSize = (size_t) sysconf (_SC_PAGESIZE);
+        const auto samplesPerPage = (int) (pageSize / sizeof (float));
         const auto numSamples = 2 * samplesPerPage;
 
         auto* const memory = static_cast<float*> (

@@ -135,7 +135,7 @@ namespace
             bool restores;
         };
         const auto sized = [] (size_t bytes)
-        { return "<S>" + juce::String::repeatedString (" ", (int)bytes - 7) + "</S>"; };
+        { return "<S>" + juce::String::repeatedString (" ", (int) bytes - 7) + "</S>"; };
         const Loading table[] = {
             { "other root", true, R"(<Other a="1"><Inner/></Other>)", true },
             { "empty", true, "", false },

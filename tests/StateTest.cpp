@@ -20,7 +20,7 @@ namespace
 
     Bytes blobBytes (juce::uint32 magic, juce::uint32 length, const std::string& text, int trailingZeros = 2)
     {
-        Bytes bytes (8 + text.size() + (size_t)trailingZeros, 0);
+        Bytes bytes (8 + text.size() + (size_t) trailingZeros, 0);
         putLittleEndian32 (bytes.data(), magic);
         putLittleEndian32 (bytes.data() + 4, length);
         std::copy (text.begin(), text.end(), bytes.begin() + 8);
@@ -29,7 +29,7 @@ namespace
 
     Bytes blobOf (const std::string& text, int trailingZeros = 2)
     {
-        return blobBytes (StateBlob::magicNumber, (juce::uint32)text.size(), text, trailingZeros);
+        return blobBytes (StateBlob::magicNumber, (juce::uint32) text.size(), text, trailingZeros);
     }
 
     Bytes stateOf (BrindleAudioProcessor& processor)
@@ -42,7 +42,7 @@ namespace
 
     void restore (BrindleAudioProcessor& processor, const Bytes& bytes)
     {
-        processor.setStateInformation (bytes.data(), (int)bytes.size());
+        processor.setStateInformation (bytes.data(), (int) bytes.size());
     }
 
     std::vector<double> coefficientsOf (const BrindleAudioProcessor& p)
@@ -140,7 +140,7 @@ namespace
         const std::vector<std::pair<const char*, Bytes>> invalid = {
             { "empty", {} },
             { "only the header", Bytes (validBlob.begin(), validBlob.begin() + 8) },
-            { "another magic number", blobBytes (0x21324357, (juce::uint32)valid.size(), valid) },
+            { "another magic number", blobBytes (0x21324357, (juce::uint32) valid.size(), valid) },
             { "length zero", blobBytes (StateBlob::magicNumber, 0, valid) },
             { "length of 2^31", blobBytes (StateBlob::magicNumber, 0x80000000u, valid) },
             { "length of 2^32 - 1", blobBytes (StateBlob::magicNumber, 0xffffffffu, valid) },

@@ -32,7 +32,7 @@ namespace
     /** How much of the pixel the union of the bars covers. */
     float coverage (int x, int y, const juce::Array<Box>& bars)
     {
-        const Box pixel ((float)x, (float)y, 1.0f, 1.0f);
+        const Box pixel ((float) x, (float) y, 1.0f, 1.0f);
         float covered = 0.0f;
 
         for (int i = 0; i < bars.size(); ++i)
@@ -75,7 +75,7 @@ namespace
         for (const auto& c : table)
         {
             button.setSize (c.width, c.height);
-            const auto w = (float)c.width, h = (float)c.height;
+            const auto w = (float) c.width, h = (float) c.height;
             juce::Array<Box> bars{ Box (4.0f, h * 0.5f - 1.0f, w - 8.0f, 2.0f) };
 
             if (c.symbol == SymbolButton::plusSymbol)
@@ -94,7 +94,7 @@ namespace
                     if (faceRed == 0)
                         EXPECT_EQ (expected, 0.0f) << x << ", " << y;
                     else
-                        EXPECT_NEAR (1.0f - (float)withSymbol.getPixelAt (x, y).getRed() / (float)faceRed,
+                        EXPECT_NEAR (1.0f - (float) withSymbol.getPixelAt (x, y).getRed() / (float) faceRed,
                                      expected,
                                      0.05f)
                             << c.width << " x " << c.height << " symbol " << c.symbol << " at (" << x << ", "

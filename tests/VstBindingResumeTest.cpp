@@ -46,7 +46,7 @@ namespace
 
         void process (int frames)
         {
-            std::vector<float> left ((size_t)frames), right ((size_t)frames);
+            std::vector<float> left ((size_t) frames), right ((size_t) frames);
             float* channels[] = { left.data(), right.data() };
             effect.processReplacing (&effect, channels, channels, frames);
         }

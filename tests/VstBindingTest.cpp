@@ -14,10 +14,10 @@ namespace
     std::vector<unsigned char> blobOf (const std::string& xml)
     {
         std::vector<unsigned char> blob = { 0x56, 0x43, 0x32, 0x21 };
-        const auto n = (uint32_t)xml.size();
+        const auto n = (uint32_t) xml.size();
 
         for (int i = 0; i < 4; ++i)
-            blob.push_back ((unsigned char)(n >> (8 * i)));
+            blob.push_back ((unsigned char) (n >> (8 * i)));
 
         blob.insert (blob.end(), xml.begin(), xml.end());
         blob.insert (blob.end(), 2, 0);
@@ -30,13 +30,13 @@ namespace
     struct StereoBlock
     {
         explicit StereoBlock (int frames)
-            : left ((size_t)frames)
-            , right ((size_t)frames)
+            : left ((size_t) frames)
+            , right ((size_t) frames)
         {
             for (size_t i = 0; i < left.size(); ++i)
             {
-                left[i] = 0.25f * (float)(i + 1);
-                right[i] = -0.5f * (float)(i + 1);
+                left[i] = 0.25f * (float) (i + 1);
+                right[i] = -0.5f * (float) (i + 1);
             }
         }
 
@@ -90,7 +90,7 @@ namespace
             EXPECT_EQ (instance->dispatch (opcode, 0, 0, buffer.data()), 1);
 
             const auto length = std::strlen (buffer.data());
-            EXPECT_LT (length, (size_t)kVstMaxStringLength);
+            EXPECT_LT (length, (size_t) kVstMaxStringLength);
             EXPECT_EQ (buffer[length + 1], 'x') << "wrote past the terminator";
         }
     }
@@ -185,13 +185,13 @@ namespace
         EXPECT_EQ (instance->getChunk(), instance->getChunk());
         EXPECT_EQ (instance->getChunk (true), defaultState);
 
-        EXPECT_EQ (instance->dispatch (effSetChunk, 0, (intptr_t)swapState.size(), (void*)swapState.data()),
+        EXPECT_EQ (instance->dispatch (effSetChunk, 0, (intptr_t) swapState.size(), (void*) swapState.data()),
                    0);
         EXPECT_EQ (instance->getChunk(), swapState);
 
         // Size 0, no data and bytes that are not a state all leave the state alone.
-        EXPECT_EQ (instance->dispatch (effSetChunk, 0, 0, (void*)defaultState.data()), 0);
-        EXPECT_EQ (instance->dispatch (effSetChunk, 0, -5, (void*)defaultState.data()), 0);
+        EXPECT_EQ (instance->dispatch (effSetChunk, 0, 0, (void*) defaultState.data()), 0);
+        EXPECT_EQ (instance->dispatch (effSetChunk, 0, -5, (void*) defaultState.data()), 0);
         EXPECT_EQ (instance->dispatch (effSetChunk, 0, 57, nullptr), 0);
         instance->setChunk ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
         EXPECT_EQ (instance->getChunk(), swapState);
@@ -208,7 +208,7 @@ namespace
         void* data = nullptr;
         const auto size = instance->dispatch (effGetChunk, 0, 0, &data);
         instance->setChunk (defaultState);
-        const std::vector<unsigned char> copy ((unsigned char*)data, (unsigned char*)data + size);
+        const std::vector<unsigned char> copy ((unsigned char*) data, (unsigned char*) data + size);
         EXPECT_EQ (copy, swapState);
     }
 

@@ -9,7 +9,7 @@ namespace
 
     // A fraction made this way never gives less than its byte when multiplied by 255 again, so a
     // pixel that blends to a corner colour gets exactly that colour's bytes.
-    float toFraction (juce::uint8 byte) { return (float)byte * (1.0f / 255.0f); }
+    float toFraction (juce::uint8 byte) { return (float) byte * (1.0f / 255.0f); }
 
     Fractions toFractions (juce::Colour colour)
     {
@@ -34,7 +34,7 @@ namespace
 
     float proportionAlong (int index, int count)
     {
-        return count > 1 ? (float)index / (float)(count - 1) : 0.0f;
+        return count > 1 ? (float) index / (float) (count - 1) : 0.0f;
     }
 } // namespace
 

@@ -37,7 +37,7 @@ void MetallicLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButto
 
     drawBevel (g, 0, 0, w, h, bevelThickness, look.bevelTopLeft, look.bevelBottomRight, true, true);
 
-    g.setGradientFill (linear (look.fillStart, {}, look.fillEnd, { (float)w, (float)h }));
+    g.setGradientFill (linear (look.fillStart, {}, look.fillEnd, { (float) w, (float) h }));
     g.fillRect (bevelThickness, bevelThickness, w - 2 * bevelThickness, h - 2 * bevelThickness);
 
     g.setColour (juce::Colours::black);
@@ -116,18 +116,18 @@ void MetallicLookAndFeel::drawVerticalScale (juce::Graphics& g, int width, Slide
     const auto u = slider.valueToProportionOfLength (slider.getValue());
     const auto xo = (width - sw) / 2;
     const auto length = slider.getHeight() - half;
-    const auto thumbTop = (int)(length - u * length);
+    const auto thumbTop = (int) (length - u * length);
     const auto quarter = half / 2;
 
     g.setColour (juce::Colours::black);
-    g.drawLine ((float)(half + xo), (float)(length + quarter), (float)(half + xo), (float)quarter, 1.0f);
+    g.drawLine ((float) (half + xo), (float) (length + quarter), (float) (half + xo), (float) quarter, 1.0f);
 
-    const auto step = (float)length * 0.1f;
+    const auto step = (float) length * 0.1f;
 
     for (int i = 0; i <= 10; ++i)
     {
-        const auto tickY = (float)quarter + (float)i * step;
-        g.drawLine ((float)(xo + 4), tickY, (float)(xo + sw - 4), tickY, 1.0f);
+        const auto tickY = (float) quarter + (float) i * step;
+        g.drawLine ((float) (xo + 4), tickY, (float) (xo + sw - 4), tickY, 1.0f);
     }
 
     const juce::Rectangle<int> thumb (xo, thumbTop, sw, half);
@@ -152,18 +152,18 @@ void MetallicLookAndFeel::drawVerticalScale (juce::Graphics& g, int width, Slide
 
 void MetallicLookAndFeel::drawArrowBox (juce::Graphics& g, int x, int y, int width, int height)
 {
-    const auto ax = (float)width - 4.5f;
-    const auto cy = (float)height * 0.5f;
+    const auto ax = (float) width - 4.5f;
+    const auto cy = (float) height * 0.5f;
 
-    g.drawArrow ({ ax, cy, ax, (float)height - 2.0f }, 0.0f, 7.0f, 5.0f);
+    g.drawArrow ({ ax, cy, ax, (float) height - 2.0f }, 0.0f, 7.0f, 5.0f);
     g.drawArrow ({ ax, cy, ax, 2.0f }, 0.0f, 7.0f, 5.0f);
     g.drawRect (x, y, width, height, 1);
 }
 
 void MetallicLookAndFeel::drawKnob (juce::Graphics& g, float angle, const SliderWithoutBoxes& slider)
 {
-    const auto d = (float)slider.getWidth();
-    const auto sh = (float)slider.getHeight();
+    const auto d = (float) slider.getWidth();
+    const auto sh = (float) slider.getHeight();
     const auto ry = sh * 0.5f - d * 0.5f;
     const auto radius = d * 0.5f;
     const juce::Point<float> centre (d * 0.5f, sh * 0.5f);

@@ -8,8 +8,8 @@ void SymbolButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool 
 {
     juce::ToggleButton::paintButton (g, isMouseOverButton, isButtonDown);
 
-    const auto w = (float)getWidth();
-    const auto h = (float)getHeight();
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
 
     if (symbolIndex == plusSymbol)
         g.drawLine (w * 0.5f, h - 4.0f, w * 0.5f, 4.0f, 2.0f);

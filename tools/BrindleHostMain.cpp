@@ -58,7 +58,7 @@ namespace
         if (!file.replaceWithData (chunk.data(), chunk.size()))
             juce::ConsoleApplication::fail ("cannot write " + file.getFullPathName());
 
-        std::cout << "wrote " << (juce::int64)chunk.size() << " bytes to " << file.getFullPathName()
+        std::cout << "wrote " << (juce::int64) chunk.size() << " bytes to " << file.getFullPathName()
                   << std::endl;
     }
 

@@ -49,7 +49,7 @@ int CommandArguments::getIntegerOption (const juce::String& name,
         juce::ConsoleApplication::fail (name + " needs a whole number from " + juce::String (minimum) + " to "
                                         + juce::String (maximum) + ", not '" + text + "'");
 
-    return (int)value;
+    return (int) value;
 }
 
 double

@@ -72,7 +72,7 @@ juce::String EffectInfo::fourCharacters (int32_t id)
 
     for (int shift = 24; shift >= 0; shift -= 8)
     {
-        const auto c = (juce::juce_wchar) (((uint32_t)id >> shift) & 0xff);
+        const auto c = (juce::juce_wchar) (((uint32_t) id >> shift) & 0xff);
         result += c >= 0x20 && c < 0x7f ? juce::String::charToString (c) : juce::String ("?");
     }
 

@@ -4,7 +4,7 @@
 
 ProgressLine::ProgressLine (const juce::String& text, juce::int64 totalAmount, bool isEnabled)
     : label (text)
-    , total (juce::jmax ((juce::int64)1, totalAmount))
+    , total (juce::jmax ((juce::int64) 1, totalAmount))
     , enabled (isEnabled)
 {
 }
@@ -17,7 +17,7 @@ ProgressLine::~ProgressLine()
 
 void ProgressLine::update (juce::int64 done)
 {
-    const auto percent = (int)(done * 100 / total);
+    const auto percent = (int) (done * 100 / total);
 
     if (!enabled || percent == shownPercent)
         return;

@@ -37,7 +37,7 @@ void VstInstance::setChunk (const std::vector<unsigned char>& chunk, bool progra
     // The plug-in only reads the bytes; the interface has no const.
     dispatch (vst::effSetChunk,
               program ? 1 : 0,
-              (intptr_t)chunk.size(),
+              (intptr_t) chunk.size(),
               const_cast<unsigned char*> (chunk.data()));
 }
 
@@ -48,7 +48,7 @@ void VstInstance::processReplacing (float** inputs, float** outputs, int32_t sam
 
 void VstInstance::resume (double sampleRate, int blockSize) const
 {
-    dispatch (vst::effSetSampleRate, 0, 0, nullptr, (float)sampleRate);
+    dispatch (vst::effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
     dispatch (vst::effSetBlockSize, 0, blockSize);
     dispatch (vst::effMainsChanged, 0, 1);
 }

@@ -30,7 +30,7 @@ void WavFiles::writeFloat (const juce::File& file,
 
     std::unique_ptr<juce::AudioFormatWriter> writer (
         juce::WavAudioFormat()
-            .createWriterFor (stream.get(), sampleRate, (unsigned int)numChannels, 32, {}, 0));
+            .createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, 32, {}, 0));
 
     if (writer == nullptr)
         failWith ("no WAV file of " + juce::String (numChannels) + " channels at " + juce::String (sampleRate)

@@ -33,7 +33,7 @@ void WavRenderer::checkInput (const juce::AudioFormatReader& reader, const juce:
     if (effect.numOutputs <= 0)
         juce::ConsoleApplication::fail ("the plug-in has no outputs");
 
-    if ((int)reader.numChannels != effect.numInputs)
+    if ((int) reader.numChannels != effect.numInputs)
         juce::ConsoleApplication::fail (input.getFullPathName() + " has " + juce::String (reader.numChannels)
                                         + " channel(s); the plug-in takes "
                                         + juce::String (effect.numInputs));
@@ -47,7 +47,7 @@ void WavRenderer::processAll (juce::AudioFormatReader& reader, juce::AudioFormat
     const auto length = reader.lengthInSamples;
     ProgressLine progress ("rendering",
                            length,
-                           (double)length > progressThresholdSeconds * reader.sampleRate);
+                           (double) length > progressThresholdSeconds * reader.sampleRate);
 
     // The interface takes float**; the buffers' channel pointers stay put while they keep their size.
     std::vector<float*> inputs (in.getArrayOfWritePointers(),
@@ -59,7 +59,7 @@ void WavRenderer::processAll (juce::AudioFormatReader& reader, juce::AudioFormat
 
     for (juce::int64 position = 0; position < length; position += blockSize)
     {
-        const auto frames = (int)juce::jmin ((juce::int64)blockSize, length - position);
+        const auto frames = (int) juce::jmin ((juce::int64) blockSize, length - position);
 
         if (!reader.read (&in, 0, frames, position, true, true))
             juce::ConsoleApplication::fail ("cannot read the input at frame " + juce::String (position));

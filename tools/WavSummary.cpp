@@ -17,21 +17,22 @@ namespace
     ChannelLevels measure (juce::AudioFormatReader& reader)
     {
         constexpr int blockSize = 4096;
-        const auto numChannels = (int)reader.numChannels;
+        const auto numChannels = (int) reader.numChannels;
         juce::AudioBuffer<float> block (numChannels, blockSize);
-        ChannelLevels levels{ std::vector<float> ((size_t)numChannels),
-                              std::vector<double> ((size_t)numChannels) };
+        ChannelLevels levels{ std::vector<float> ((size_t) numChannels),
+                              std::vector<double> ((size_t) numChannels) };
 
         for (juce::int64 start = 0; start < reader.lengthInSamples; start += blockSize)
         {
-            const auto n = (int)juce::jmin ((juce::int64)blockSize, reader.lengthInSamples - start);
+            const auto n = (int) juce::jmin ((juce::int64) blockSize, reader.lengthInSamples - start);
             reader.read (&block, 0, n, start, true, true);
 
             for (int c = 0; c < numChannels; ++c)
             {
-                const auto rms = (double)block.getRMSLevel (c, 0, n);
-                levels.peaks[(size_t)c] = juce::jmax (levels.peaks[(size_t)c], block.getMagnitude (c, 0, n));
-                levels.sumsOfSquares[(size_t)c] += rms * rms * n;
+                const auto rms = (double) block.getRMSLevel (c, 0, n);
+                levels.peaks[(size_t) c] =
+                    juce::jmax (levels.peaks[(size_t) c], block.getMagnitude (c, 0, n));
+                levels.sumsOfSquares[(size_t) c] += rms * rms * n;
             }
         }
 
@@ -40,8 +41,8 @@ namespace
 
     juce::String firstFrames (juce::AudioFormatReader& reader)
     {
-        const auto n = (int)juce::jmin ((juce::int64)WavSummary::numFramesShown, reader.lengthInSamples);
-        juce::AudioBuffer<float> frames ((int)reader.numChannels, juce::jmax (1, n));
+        const auto n = (int) juce::jmin ((juce::int64) WavSummary::numFramesShown, reader.lengthInSamples);
+        juce::AudioBuffer<float> frames ((int) reader.numChannels, juce::jmax (1, n));
         reader.read (&frames, 0, n, 0, true, true);
         juce::String text;
 
@@ -63,16 +64,16 @@ juce::String WavSummary::describe (const juce::File& file)
 {
     const auto reader = WavFiles::openReader (file);
     const auto levels = measure (*reader);
-    const auto length = juce::jmax ((juce::int64)1, reader->lengthInSamples);
+    const auto length = juce::jmax ((juce::int64) 1, reader->lengthInSamples);
     juce::String text;
 
-    text << file.getFileName() << ": " << (int)reader->numChannels << " channel(s), " << reader->sampleRate
-         << " Hz, " << reader->lengthInSamples << " frames, " << (int)reader->bitsPerSample << "-bit "
+    text << file.getFileName() << ": " << (int) reader->numChannels << " channel(s), " << reader->sampleRate
+         << " Hz, " << reader->lengthInSamples << " frames, " << (int) reader->bitsPerSample << "-bit "
          << (reader->usesFloatingPointData ? "float" : "integer") << "\n";
 
     for (size_t c = 0; c < levels.peaks.size(); ++c)
-        text << "  channel " << (int)c + 1 << ": peak" << number (levels.peaks[c]) << "   RMS"
-             << number (std::sqrt (levels.sumsOfSquares[c] / (double)length)) << "\n";
+        text << "  channel " << (int) c + 1 << ": peak" << number (levels.peaks[c]) << "   RMS"
+             << number (std::sqrt (levels.sumsOfSquares[c] / (double) length)) << "\n";
 
     return text + firstFrames (*reader);
 }

@@ -8,8 +8,8 @@
 // FST marks the values it has not pinned down as deprecated, which says nothing about this build.
 #define FST2VST 1
 #define FST_DONT_DEPRECATE_UNKNOWN 1
-#define speakers                                                                                             \
-    speakers[8];                                                                                             \
+#define speakers \
+    speakers[8]; \
     __extension__ char speakersBeyondEight
 #include <pluginterfaces/fst/fst.h>
 #undef speakers
