@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "XErrorHandler.h"
+#include "IgnoredXErrors.h"
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    XErrorHandler::installIfDisplayed();
+    IgnoredXErrors::installIfDisplayed();
 
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "XErrorHandler.h"
+#include "IgnoredXErrors.h"
 
 // The tests here shut JUCE's GUI services down and start them again themselves, so they are
 // started by hand rather than held by a ScopedJuceInitialiser_GUI.
@@ -9,7 +9,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    XErrorHandler::installIfDisplayed();
+    IgnoredXErrors::installIfDisplayed();
 
     juce::initialiseJuce_GUI();
     const auto result = RUN_ALL_TESTS();

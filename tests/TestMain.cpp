@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "XErrorHandler.h"
+#include "IgnoredXErrors.h"
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    XErrorHandler::installIfDisplayed();
+    IgnoredXErrors::installIfDisplayed();
 
     const juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();

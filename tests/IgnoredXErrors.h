@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace XErrorHandler
+namespace IgnoredXErrors
 {
     inline int ignore (Display*, XErrorEvent*) { return 0; }
 
@@ -18,4 +18,4 @@ namespace XErrorHandler
         if (std::getenv ("DISPLAY") != nullptr)
             XSetErrorHandler (ignore);
     }
-} // namespace XErrorHandler
+} // namespace IgnoredXErrors
