@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "TestHost.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,28 @@ namespace
         instance->processReplacing (shared.channels.data(), shared.channels.data(), 16);
         EXPECT_EQ (shared.left, input.right);
         EXPECT_EQ (shared.right, input.left);
+    }
+
+    TEST (VstBindingProcess, AllocatesNothing)
+    {
+        const auto instance = TestHost::createInstance();
+        instance->setChunk (swapState);
+        instance->resume (44100.0, 512);
+
+        StereoBlock input (512), output (512);
+        instance->processReplacing (input.channels.data(), output.channels.data(), 512);
+
+        {
+            const AllocationCounter counter;
+            instance->processReplacing (input.channels.data(), output.channels.data(), 512);
+            instance->processReplacing (output.channels.data(), output.channels.data(), 512);
+            EXPECT_EQ (counter.count(), 0u);
+        }
+
+        // The counter itself must see what it is meant to catch.
+        const AllocationCounter counter;
+        instance->getChunk();
+        EXPECT_GT (counter.count(), 0u);
     }
 
     TEST (VstBindingProcess, ZeroFramesAndProcessingWithoutResume)
