@@ -105,6 +105,14 @@ VstBinding::VstBinding (vst::HostCallback host, std::unique_ptr<BrindleAudioProc
     effect.numOutputs = processor->getTotalNumOutputChannels();
     effect.initialDelay = processor->getLatencySamples();
 
+    for (auto* arrangement : { &inputArrangement, &outputArrangement })
+    {
+        arrangement->type = kSpeakerArrStereo;
+        arrangement->numChannels = numChannels;
+        arrangement->speakers[0].type = kSpeakerL;
+        arrangement->speakers[1].type = kSpeakerR;
+    }
+
     liveInstances().add (this);
 }
 
@@ -196,6 +204,9 @@ intptr_t VstBinding::dispatch (int32_t opcode, int32_t index, intptr_t value, vo
         case effSetSpeakerArrangement:
             return setSpeakerArrangement (value, ptr);
 
+        case effGetSpeakerArrangement:
+            return getSpeakerArrangement (value, ptr);
+
         case effCanDo:
             return canDo (static_cast<const char*> (ptr));
 
@@ -283,11 +294,24 @@ intptr_t VstBinding::getPinProperties (bool isInput, int32_t index, void* ptr) c
 
 intptr_t VstBinding::setSpeakerArrangement (intptr_t input, void* output) const
 {
-    const auto* const in = reinterpret_cast<const VstSpeakerArrangementHead*> (input);
-    const auto* const out = static_cast<const VstSpeakerArrangementHead*> (output);
+    const auto* const in = reinterpret_cast<const VstSpeakerArrangement*> (input);
+    const auto* const out = static_cast<const VstSpeakerArrangement*> (output);
 
     return in != nullptr && out != nullptr && in->numChannels == numChannels
            && out->numChannels == numChannels;
+}
+
+intptr_t VstBinding::getSpeakerArrangement (intptr_t input, void* output)
+{
+    auto** const in = reinterpret_cast<VstSpeakerArrangement**> (input);
+    auto** const out = static_cast<VstSpeakerArrangement**> (output);
+
+    if (in == nullptr || out == nullptr)
+        return 0;
+
+    *in = &inputArrangement;
+    *out = &outputArrangement;
+    return 1;
 }
 
 //==============================================================================

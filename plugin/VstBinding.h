@@ -53,6 +53,7 @@ private:
     intptr_t setChunk (bool program, const void* data, intptr_t size);
     intptr_t getPinProperties (bool isInput, int32_t index, void* ptr) const;
     intptr_t setSpeakerArrangement (intptr_t input, void* output) const;
+    intptr_t getSpeakerArrangement (intptr_t input, void* output);
     static intptr_t canDo (const char* query);
 
     void processReplacing (float** inputs, float** outputs, int32_t sampleFrames) noexcept;
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<BrindleAudioProcessor> processor;
     std::unique_ptr<VstEditorHolder> editorHolder;
     vst::ERect editorRect{};
+    vst::VstSpeakerArrangement inputArrangement{}, outputArrangement{};
     juce::MemoryBlock chunkMemory;
     juce::MidiBuffer noMidi;
     double sampleRate = 44100.0;

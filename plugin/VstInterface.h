@@ -180,11 +180,35 @@ namespace vst
         char future[48];
     };
 
-    /** Only the head of the host's speaker arrangement record, which is all a stereo plug-in reads. */
-    struct VstSpeakerArrangementHead
+    enum SpeakerArrangementType : int32_t
+    {
+        kSpeakerArrMono = 0,
+        kSpeakerArrStereo = 1
+    };
+
+    enum SpeakerType : int32_t
+    {
+        kSpeakerL = 1,
+        kSpeakerR = 2
+    };
+
+    struct VstSpeakerProperties
+    {
+        float azimuth;
+        float elevation;
+        float radius;
+        float reserved;
+        char name[64];
+        int32_t type;
+        char future[28];
+    };
+
+    /** Hosts allocate only numChannels speakers; read nothing beyond them. */
+    struct VstSpeakerArrangement
     {
         int32_t type;
         int32_t numChannels;
+        VstSpeakerProperties speakers[8];
     };
 
     struct ERect
@@ -197,6 +221,8 @@ namespace vst
 
     static_assert (sizeof (VstPinProperties) == 128);
     static_assert (sizeof (ERect) == 8);
+    static_assert (sizeof (VstSpeakerProperties) == 112);
+    static_assert (sizeof (VstSpeakerArrangement) == 904);
 #if INTPTR_MAX == INT64_MAX
     static_assert (sizeof (AEffect) == 192);
 #endif

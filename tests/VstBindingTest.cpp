@@ -155,6 +155,37 @@ namespace
         }
     }
 
+    TEST (VstBindingIdentity, SpeakerArrangementsAreStereo)
+    {
+        const auto instance = TestHost::createInstance();
+        VstSpeakerArrangement* in = nullptr;
+        VstSpeakerArrangement* out = nullptr;
+        ASSERT_EQ (instance->dispatch (effGetSpeakerArrangement, 0, (intptr_t) &in, &out), 1);
+
+        for (const auto* arrangement : { in, out })
+        {
+            ASSERT_NE (arrangement, nullptr);
+            EXPECT_EQ (arrangement->type, kSpeakerArrStereo);
+            EXPECT_EQ (arrangement->numChannels, 2);
+            EXPECT_EQ (arrangement->speakers[0].type, kSpeakerL);
+            EXPECT_EQ (arrangement->speakers[1].type, kSpeakerR);
+        }
+
+        const VstSpeakerArrangement stereo{ kSpeakerArrStereo, 2, {} };
+        const VstSpeakerArrangement mono{ kSpeakerArrMono, 1, {} };
+        const auto set = [&] (const VstSpeakerArrangement& i, const VstSpeakerArrangement& o)
+        {
+            return instance->dispatch (effSetSpeakerArrangement,
+                                       0,
+                                       (intptr_t) &i,
+                                       const_cast<VstSpeakerArrangement*> (&o));
+        };
+
+        EXPECT_EQ (set (stereo, stereo), 1);
+        EXPECT_EQ (set (mono, stereo), 0);
+        EXPECT_EQ (set (stereo, mono), 0);
+    }
+
     TEST (VstBindingIdentity, NoProgramsOrParameters)
     {
         const auto instance = TestHost::createInstance();

@@ -22,14 +22,10 @@ namespace
         long long fst;
     };
 
-#define BRINDLE_SAME_OFFSET(record, field)                                           \
-    {                                                                                \
-#record "::" #field, offsetof(vst::record, field), offsetof(::record, field) \
-    }
-#define BRINDLE_SAME_VALUE(name) \
-    {                            \
-#name, vst::name, ::name \
-    }
+    // clang-format off
+#define BRINDLE_SAME_OFFSET(record, field) { #record "::" #field, offsetof (vst::record, field), offsetof (::record, field) }
+#define BRINDLE_SAME_VALUE(name) { #name, vst::name, ::name }
+    // clang-format on
 
     void expectPairsEqual (const std::initializer_list<Pair>& pairs)
     {
@@ -68,7 +64,17 @@ namespace
               BRINDLE_SAME_OFFSET (ERect, left),
               BRINDLE_SAME_OFFSET (ERect, bottom),
               BRINDLE_SAME_OFFSET (ERect, right),
-              { "sizeof ERect", sizeof (vst::ERect), sizeof (::ERect) } });
+              { "sizeof ERect", sizeof (vst::ERect), sizeof (::ERect) },
+              BRINDLE_SAME_OFFSET (VstSpeakerProperties, name),
+              BRINDLE_SAME_OFFSET (VstSpeakerProperties, type),
+              BRINDLE_SAME_OFFSET (VstSpeakerArrangement, numChannels),
+              BRINDLE_SAME_OFFSET (VstSpeakerArrangement, speakers),
+              { "sizeof VstSpeakerProperties",
+                sizeof (vst::VstSpeakerProperties),
+                sizeof (::VstSpeakerProperties) },
+              { "sizeof VstSpeakerArrangement",
+                sizeof (vst::VstSpeakerArrangement),
+                sizeof (::VstSpeakerArrangement) } });
 
         // fst leaves out the reserved tails, which only the plug-in's side of a record needs.
         EXPECT_EQ (sizeof (vst::AEffect), sizeof (::AEffect) + sizeof (vst::AEffect::future));
@@ -146,6 +152,10 @@ namespace
               BRINDLE_SAME_VALUE (kPlugCategEffect),
               BRINDLE_SAME_VALUE (kVstProcessPrecision32),
               BRINDLE_SAME_VALUE (kVstProcessPrecision64),
+              BRINDLE_SAME_VALUE (kSpeakerArrMono),
+              BRINDLE_SAME_VALUE (kSpeakerArrStereo),
+              BRINDLE_SAME_VALUE (kSpeakerL),
+              BRINDLE_SAME_VALUE (kSpeakerR),
               { "kVstMaxLabelLength", vst::kVstMaxLabelLength, kVstMaxLabelLen },
               { "kVstMaxShortLabelLength", vst::kVstMaxShortLabelLength, kVstMaxShortLabelLen } });
     }
