@@ -21,23 +21,25 @@ namespace
         return instances;
     }
 
-    bool guiServicesRunning = false;
+    // Only what the binding started is shut down again: a process that already runs JUCE keeps it.
+    bool startedGuiServices = false;
 
     void startGuiServicesIfNeeded()
     {
-        if (!guiServicesRunning)
+        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        {
             juce::initialiseJuce_GUI();
-
-        guiServicesRunning = true;
+            startedGuiServices = true;
+        }
     }
 
     // Deletes the DeletedAtShutdown objects too, so the next entry call starts afresh.
     void stopGuiServicesIfUnused()
     {
-        if (guiServicesRunning && liveInstances().isEmpty())
+        if (startedGuiServices && liveInstances().isEmpty())
         {
             juce::shutdownJuce_GUI();
-            guiServicesRunning = false;
+            startedGuiServices = false;
         }
     }
 

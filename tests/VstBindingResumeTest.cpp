@@ -91,4 +91,15 @@ namespace
 
         EXPECT_EQ (RecordingProcessor::prepared, (Preparations{ { 44100.0, 1024 }, { 44100.0, 1024 } }));
     }
+    TEST (VstBindingServices, LeavesGuiServicesItDidNotStartRunning)
+    {
+        auto* const messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        ASSERT_NE (messageManager, nullptr);
+
+        {
+            Instance instance;
+        }
+
+        EXPECT_EQ (juce::MessageManager::getInstanceWithoutCreating(), messageManager);
+    }
 } // namespace
