@@ -1,4 +1,4 @@
-#include "plugin/StateBlob.h"
+#include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -121,14 +121,6 @@ namespace
         return { samples, samples + audio.getNumSamples() };
     }
 
-    std::vector<unsigned char> blobOf (const juce::String& xml)
-    {
-        juce::MemoryBlock block;
-        StateBlob::write (*juce::parseXML (xml), block);
-        const auto* const bytes = static_cast<const unsigned char*> (block.getData());
-        return { bytes, bytes + block.getSize() };
-    }
-
     TEST_F (HostTool, InfoShowsTheIdentityIoAndFlags)
     {
         const auto result = run ({ "info", pluginLibrary });
@@ -225,7 +217,7 @@ namespace
 
     TEST_F (HostTool, ChunkSetPrintsTheChunkReadBackAndChunkGetWritesIt)
     {
-        const auto swap = blobOf (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
+        const auto swap = StateBlobBytes::of (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
         ASSERT_TRUE (file ("swap.bin").replaceWithData (swap.data(), swap.size()));
 
         const auto set = run ({ "chunk-set", pluginLibrary, "swap.bin" });
@@ -242,7 +234,7 @@ namespace
         ASSERT_TRUE (file ("default.bin").loadFileAsData (written));
         const auto* const bytes = static_cast<const unsigned char*> (written.getData());
         EXPECT_EQ (std::vector<unsigned char> (bytes, bytes + written.getSize()),
-                   blobOf (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)"));
+                   StateBlobBytes::of (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)"));
     }
 
     TEST_F (HostTool, EachErrorIsOneLineOnTheErrorStreamWithAFailingExit)

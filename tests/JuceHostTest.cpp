@@ -1,3 +1,5 @@
+#include "tests/StateBlobBytes.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -7,17 +9,6 @@
 namespace
 {
     const juce::String pluginLibrary = BRINDLE_PLUGIN_LIBRARY;
-
-    // The plug-in's state blob, written out by hand so that this test shares no code with the plug-in.
-    juce::MemoryBlock stateBlob (const juce::String& xml)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt (xml.length());
-        out.write (xml.toRawUTF8(), (size_t) xml.length());
-        out.writeShort (0);
-        return out.getMemoryBlock();
-    }
 
     juce::AudioBuffer<float> noise (int numSamples)
     {
@@ -106,7 +97,8 @@ namespace
     TEST_F (JuceHost, StateRoundTripsThroughTheHost)
     {
         const auto swapText = juce::String (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
-        const auto swap = stateBlob (swapText);
+        const auto swapBytes = StateBlobBytes::of (swapText.toStdString());
+        const juce::MemoryBlock swap (swapBytes.data(), swapBytes.size());
         juce::MemoryBlock hostState;
 
         {

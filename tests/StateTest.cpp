@@ -1,5 +1,6 @@
 #include "plugin/BrindleAudioProcessor.h"
 #include "plugin/StateBlob.h"
+#include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +11,19 @@
 
 namespace
 {
-    using Bytes = std::vector<juce::uint8>;
-
-    void putLittleEndian32 (juce::uint8* destination, juce::uint32 value)
-    {
-        for (int i = 0; i < 4; ++i)
-            destination[i] = (juce::uint8) (value >> (8 * i));
-    }
-
-    Bytes blobBytes (juce::uint32 magic, juce::uint32 length, const std::string& text, int trailingZeros = 2)
-    {
-        Bytes bytes (8 + text.size() + (size_t) trailingZeros, 0);
-        putLittleEndian32 (bytes.data(), magic);
-        putLittleEndian32 (bytes.data() + 4, length);
-        std::copy (text.begin(), text.end(), bytes.begin() + 8);
-        return bytes;
-    }
+    using StateBlobBytes::Bytes;
+    using StateBlobBytes::make;
 
     Bytes blobOf (const std::string& text, int trailingZeros = 2)
     {
-        return blobBytes (StateBlob::magicNumber, (juce::uint32) text.size(), text, trailingZeros);
+        return StateBlobBytes::of (text, trailingZeros);
     }
 
     Bytes stateOf (BrindleAudioProcessor& processor)
     {
         juce::MemoryBlock block;
         processor.getStateInformation (block);
-        const auto* const data = static_cast<const juce::uint8*> (block.getData());
+        const auto* const data = static_cast<const unsigned char*> (block.getData());
         return Bytes (data, data + block.getSize());
     }
 
@@ -140,10 +127,10 @@ namespace
         const std::vector<std::pair<const char*, Bytes>> invalid = {
             { "empty", {} },
             { "only the header", Bytes (validBlob.begin(), validBlob.begin() + 8) },
-            { "another magic number", blobBytes (0x21324357, (juce::uint32) valid.size(), valid) },
-            { "length zero", blobBytes (StateBlob::magicNumber, 0, valid) },
-            { "length of 2^31", blobBytes (StateBlob::magicNumber, 0x80000000u, valid) },
-            { "length of 2^32 - 1", blobBytes (StateBlob::magicNumber, 0xffffffffu, valid) },
+            { "another magic number", make (0x21324357, (juce::uint32) valid.size(), valid) },
+            { "length zero", make (StateBlob::magicNumber, 0, valid) },
+            { "length of 2^31", make (StateBlob::magicNumber, 0x80000000u, valid) },
+            { "length of 2^32 - 1", make (StateBlob::magicNumber, 0xffffffffu, valid) },
             { "text that is not XML", blobOf ("BrindleState M11=5") },
             { "a zero byte cutting the tag", blobOf (std::string ("<Brindle") + '\0' + "State M11=\"5\"/>") },
             { "an empty text", blobOf (std::string (1, '\0')) },
@@ -169,7 +156,7 @@ namespace
         const std::vector<std::pair<const char*, Bytes>> readable = {
             { "ending after the text", blobOf (text, 0) },
             { "ending after the zero byte", blobOf (text, 1) },
-            { "length beyond the bytes present", blobBytes (StateBlob::magicNumber, 1000, text, 0) },
+            { "length beyond the bytes present", make (StateBlob::magicNumber, 1000, text, 0) },
             { "text stopped by an early zero byte", blobOf (text + '\0' + "junk") },
         };
 

@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "TestHost.h"
+#include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,8 @@ namespace
 {
     using namespace vst;
 
-    std::vector<unsigned char> blobOf (const std::string& xml)
-    {
-        std::vector<unsigned char> blob = { 0x56, 0x43, 0x32, 0x21 };
-        const auto n = (uint32_t) xml.size();
-
-        for (int i = 0; i < 4; ++i)
-            blob.push_back ((unsigned char) (n >> (8 * i)));
-
-        blob.insert (blob.end(), xml.begin(), xml.end());
-        blob.insert (blob.end(), 2, 0);
-        return blob;
-    }
-
-    const auto swapState = blobOf (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
-    const auto defaultState = blobOf (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)");
+    const auto swapState = StateBlobBytes::of (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
+    const auto defaultState = StateBlobBytes::of (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)");
 
     struct StereoBlock
     {
