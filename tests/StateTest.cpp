@@ -14,11 +14,6 @@ namespace
     using StateBlobBytes::Bytes;
     using StateBlobBytes::make;
 
-    Bytes blobOf (const std::string& text, int trailingZeros = 2)
-    {
-        return StateBlobBytes::of (text, trailingZeros);
-    }
-
     Bytes stateOf (BrindleAudioProcessor& processor)
     {
         juce::MemoryBlock block;
@@ -53,7 +48,7 @@ namespace
         const auto bytes = stateOf (processor);
 
         ASSERT_EQ (defaultText.size(), 47u);
-        EXPECT_EQ (bytes, blobOf (defaultText));
+        EXPECT_EQ (bytes, StateBlobBytes::of (defaultText));
         EXPECT_EQ (bytes.size(), 57u);
         EXPECT_EQ (bytes[0], 0x56);
         EXPECT_EQ (bytes[3], 0x21);
@@ -123,7 +118,7 @@ namespace
     TEST (StateBlob, InvalidBlobsChangeNothing)
     {
         const std::string valid = R"(<BrindleState M11="5"/>)";
-        const auto validBlob = blobOf (valid);
+        const auto validBlob = StateBlobBytes::of (valid);
         const std::vector<std::pair<const char*, Bytes>> invalid = {
             { "empty", {} },
             { "only the header", Bytes (validBlob.begin(), validBlob.begin() + 8) },
@@ -131,9 +126,10 @@ namespace
             { "length zero", make (StateBlob::magicNumber, 0, valid) },
             { "length of 2^31", make (StateBlob::magicNumber, 0x80000000u, valid) },
             { "length of 2^32 - 1", make (StateBlob::magicNumber, 0xffffffffu, valid) },
-            { "text that is not XML", blobOf ("BrindleState M11=5") },
-            { "a zero byte cutting the tag", blobOf (std::string ("<Brindle") + '\0' + "State M11=\"5\"/>") },
-            { "an empty text", blobOf (std::string (1, '\0')) },
+            { "text that is not XML", StateBlobBytes::of ("BrindleState M11=5") },
+            { "a zero byte cutting the tag",
+              StateBlobBytes::of (std::string ("<Brindle") + '\0' + "State M11=\"5\"/>") },
+            { "an empty text", StateBlobBytes::of (std::string (1, '\0')) },
         };
 
         for (const auto& [name, bytes] : invalid)
@@ -154,10 +150,10 @@ namespace
     {
         const std::string text = R"(<BrindleState M11="5"/>)";
         const std::vector<std::pair<const char*, Bytes>> readable = {
-            { "ending after the text", blobOf (text, 0) },
-            { "ending after the zero byte", blobOf (text, 1) },
+            { "ending after the text", StateBlobBytes::of (text, 0) },
+            { "ending after the zero byte", StateBlobBytes::of (text, 1) },
             { "length beyond the bytes present", make (StateBlob::magicNumber, 1000, text, 0) },
-            { "text stopped by an early zero byte", blobOf (text + '\0' + "junk") },
+            { "text stopped by an early zero byte", StateBlobBytes::of (text + '\0' + "junk") },
         };
 
         for (const auto& [name, bytes] : readable)
