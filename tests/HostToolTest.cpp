@@ -1,4 +1,5 @@
 #include "tests/StateBlobBytes.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -29,15 +30,13 @@ namespace
     class HostTool : public ::testing::Test
     {
     protected:
-        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-        void TearDown() override { folder.deleteRecursively(); }
-
-        juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+        juce::File file (const juce::String& name) const { return temp.file (name); }
         juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
 
         RunResult run (const juce::StringArray& arguments) const
         {
-            juce::String command = "cd " + quoted (folder.getFullPathName()) + " && " + quoted (hostTool);
+            juce::String command =
+                "cd " + quoted (temp.folder.getFullPathName()) + " && " + quoted (hostTool);
 
             for (const auto& a : arguments)
                 command << " " << quoted (a);
@@ -98,8 +97,8 @@ namespace
             return wav;
         }
 
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getNonexistentChildFile ("brindle-host-test", {});
+        // A name of its own: tests of this fixture run side by side in separate processes.
+        const TempFolder temp;
     };
 
     // Different random signals left and right, so that any mix-up of channels shows.

@@ -1,6 +1,7 @@
 #include "PresetChunk.h"
 
 #include "plugin/StateBlob.h"
+#include "toolkit/StateFileManager.h"
 
 std::vector<unsigned char> PresetChunk::read (const juce::File& file)
 {
@@ -15,7 +16,7 @@ std::vector<unsigned char> PresetChunk::read (const juce::File& file)
     if (!stream.openedOk())
         failWith (stream.getStatus().getErrorMessage());
 
-    if (stream.getTotalLength() > maxFileSize)
+    if (stream.getTotalLength() > (juce::int64) StateFileManager::maxPresetFileSize)
         failWith ("larger than 1 MiB");
 
     // Parsed from text rather than from the file, so that no external entity is ever opened.
