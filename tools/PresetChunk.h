@@ -7,7 +7,8 @@
 /** A preset file's root element, in the blob form that the plug-in takes as its state chunk. */
 struct PresetChunk
 {
-    /** Takes files up to the editor's preset size limit. Ends the command with a one-line message if the file
-     * cannot be read or is not XML. */
+    /** Takes files up to the editor's preset size limit. Ends the command with a one-line
+        message if the file cannot be read, is larger or is not XML.
+    */
     static std::vector<unsigned char> read (const juce::File& presetFile);
 };
