@@ -8,7 +8,7 @@ namespace BrindleIdentity
     inline constexpr int version = 1280;
 
     // A placeholder until Kestrel has a site of its own.
-    inline constexpr const char* webAddress = "https://kestrel.example/brindle";
+    inline constexpr const char* webAddress = "https://kestrel.example";
 
     // 'Brnd', first character in the most significant byte.
     inline constexpr int uniqueId = ('B' << 24) | ('r' << 16) | ('n' << 8) | 'd';

@@ -21,12 +21,21 @@ public:
     /** A left click at the centre of target. */
     void click (juce::Component& target)
     {
-        const auto centre = content.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        const auto centre = centreOf (target);
         // Far enough apart in time that two clicks never make a double click.
         time += 1000;
         sendMouse (centre, juce::ModifierKeys::leftButtonModifier);
         sendMouse (centre, {});
         settle();
+    }
+
+    /** The pointer comes to rest over the centre of target. */
+    void hover (juce::Component& target)
+    {
+        // JUCE also polls the system pointer, so it is moved there too.
+        juce::Desktop::setMousePosition (target.getScreenBounds().getCentre());
+        time += 1000;
+        sendMouse (centreOf (target), {});
     }
 
     void type (const juce::String& text)
@@ -46,6 +55,11 @@ public:
 
 private:
     juce::ComponentPeer& getPeer() const { return *content.getPeer(); }
+
+    juce::Point<float> centreOf (juce::Component& target) const
+    {
+        return content.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+    }
 
     void sendMouse (juce::Point<float> position, juce::ModifierKeys buttons)
     {
