@@ -1,5 +1,6 @@
 #include "StateBlob.h"
 
+#include "BrindleIdentity.h"
 #include "toolkit/SafeXmlParser.h"
 
 #include <cstring>
@@ -47,7 +48,7 @@ void StateBlob::write (const juce::XmlElement& element, juce::MemoryBlock& desti
 
 std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= headerSize || sizeInBytes > maxSize)
+    if (data == nullptr || sizeInBytes <= headerSize || sizeInBytes > BrindleIdentity::maxChunkSize)
         return nullptr;
 
     const auto* const bytes = static_cast<const juce::uint8*> (data);

@@ -16,13 +16,10 @@ struct StateBlob
 {
     static constexpr juce::uint32 magicNumber = 0x21324356;
 
-    /** A state is under 200 bytes; a blob larger than this is not read at all. */
-    static constexpr int maxSize = 1024 * 1024;
-
     /** Replaces the contents of the destination with the blob of the element. */
     static void write (const juce::XmlElement& element, juce::MemoryBlock& destination);
 
-    /** The outermost element of a blob, or null if the bytes are not a readable blob: too large,
-        cut short or not well-formed XML (see SafeXmlParser). */
+    /** The outermost element of a blob, or null if the bytes are not a readable blob: larger than
+        BrindleIdentity::maxChunkSize, cut short or not well-formed XML (see SafeXmlParser). */
     static std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
 };
