@@ -44,8 +44,13 @@ std::vector<unsigned char> PresetChunk::read (const juce::File& file)
     if (parsed.root == nullptr)
         failWith ("not XML (" + parsed.error + ")");
 
+    // The plug-in reads a state's tag and attributes only, and JUCE's single-line writer fails on
+    // a child element after text, so the children stay behind.
+    auto state = *parsed.root;
+    state.deleteAllChildElements();
+
     juce::MemoryBlock blob;
-    StateBlob::write (*parsed.root, blob);
+    StateBlob::write (state, blob);
     const auto* const bytes = static_cast<const unsigned char*> (blob.getData());
     return { bytes, bytes + blob.getSize() };
 }
