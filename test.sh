@@ -1,7 +1,25 @@
 #!/usr/bin/env bash
 # Builds Brindle and runs the whole test suite; the GUI tests run on a virtual X display.
+# Then builds the fuzz targets with clang in a second build folder and runs each for a few
+# seconds with a fixed seed, so that a reader of untrusted input that regresses shows at once.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./build.sh --build-only
 xvfb-run -a ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+
+FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
+FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number)
+cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRINDLE_FUZZ=ON >/dev/null
+cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target "${FUZZERS[@]}"
+
+for fuzzer in "${FUZZERS[@]}"; do
+    log="$FUZZ_DIR/$fuzzer.log"
+    if ! "$FUZZ_DIR/$fuzzer" -seed=1 -max_total_time=3 -dict=fuzz/xml.dict -print_final_stats=1 >"$log" 2>&1; then
+        cat "$log"
+        echo "$fuzzer failed; the input is in the file named above"
+        exit 1
+    fi
+    echo "$fuzzer: $(grep -o 'number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs, no failure"
+done

@@ -1,0 +1,9 @@
+# -DBRINDLE_SANITIZE=ON builds everything, JUCE included, with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the same ctest suite then runs under them. Any report fails.
+option(BRINDLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(BRINDLE_SANITIZE)
+    set(BRINDLE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(${BRINDLE_SANITIZER_FLAGS})
+    add_link_options(${BRINDLE_SANITIZER_FLAGS})
+endif()
