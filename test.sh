@@ -16,7 +16,7 @@ cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target "${FUZZERS[@]}"
 
 for fuzzer in "${FUZZERS[@]}"; do
     log="$FUZZ_DIR/$fuzzer.log"
-    if ! "$FUZZ_DIR/$fuzzer" -seed=1 -max_total_time=3 -dict=fuzz/xml.dict -print_final_stats=1 >"$log" 2>&1; then
+    if ! "$FUZZ_DIR/$fuzzer" -seed=1 -max_total_time=3 -timeout=10 -dict=fuzz/xml.dict -print_final_stats=1 >"$log" 2>&1; then
         cat "$log"
         echo "$fuzzer failed; the input is in the file named above"
         exit 1
