@@ -1,9 +1,7 @@
 #include "TestHost.h"
+#include "tools/XHostWindow.h"
 
 #include <gtest/gtest.h>
-
-// Xlib's macros would break the headers above.
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <thread>
@@ -11,62 +9,6 @@
 namespace
 {
     using namespace vst;
-
-    /** A top-level X window standing in for the host's editor frame. */
-    class HostWindow
-    {
-    public:
-        HostWindow()
-            : display (XOpenDisplay (nullptr))
-        {
-            if (display != nullptr)
-            {
-                window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 200, 0, 0, 0);
-                XMapWindow (display, window);
-                XSync (display, False);
-            }
-        }
-
-        ~HostWindow()
-        {
-            if (display != nullptr)
-            {
-                XDestroyWindow (display, window);
-                XCloseDisplay (display);
-            }
-        }
-
-        bool isOpen() const { return display != nullptr; }
-
-        void* handle() const { return reinterpret_cast<void*> (window); }
-
-        /** The size of each window embedded directly in this one. */
-        std::vector<std::pair<int, int>> childSizes() const
-        {
-            XSync (display, False);
-            Window root{}, parent{}, *children = nullptr;
-            unsigned int count = 0;
-            std::vector<std::pair<int, int>> sizes;
-
-            if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
-            {
-                for (unsigned int i = 0; i < count; ++i)
-                {
-                    XWindowAttributes attributes{};
-                    XGetWindowAttributes (display, children[i], &attributes);
-                    sizes.emplace_back (attributes.width, attributes.height);
-                }
-
-                XFree (children);
-            }
-
-            return sizes;
-        }
-
-    private:
-        Display* display;
-        Window window{};
-    };
 
     void idle (const VstInstance& instance)
     {
@@ -77,7 +19,7 @@ namespace
         }
     }
 
-    void openAndCloseEditor (const VstInstance& instance, const HostWindow& host)
+    void openAndCloseEditor (const VstInstance& instance, const XHostWindow& host)
     {
         ERect* rect = nullptr;
         ASSERT_NE (instance.dispatch (effEditGetRect, 0, 0, &rect), 0);
@@ -87,13 +29,13 @@ namespace
         EXPECT_EQ (rect->bottom, 140);
         EXPECT_EQ (rect->right, 324);
 
-        ASSERT_EQ (instance.dispatch (effEditOpen, 0, 0, host.handle()), 1);
+        ASSERT_EQ (instance.dispatch (effEditOpen, 0, 0, host.getHandle()), 1);
         idle (instance);
-        EXPECT_EQ (host.childSizes(), (std::vector<std::pair<int, int>>{ { 324, 140 } }));
+        EXPECT_EQ (host.getChildSizes(), (std::vector<std::pair<int, int>>{ { 324, 140 } }));
 
         EXPECT_EQ (instance.dispatch (effEditClose), 0);
         idle (instance);
-        EXPECT_TRUE (host.childSizes().empty()) << "the editor stayed in the host's window";
+        EXPECT_TRUE (host.getChildSizes().empty()) << "the editor stayed in the host's window";
     }
 
     class VstEditor : public ::testing::Test
@@ -104,11 +46,11 @@ namespace
             if (std::getenv ("DISPLAY") == nullptr)
                 GTEST_SKIP() << "needs an X display";
 
-            host = std::make_unique<HostWindow>();
+            host = std::make_unique<XHostWindow> (400, 200);
             ASSERT_TRUE (host->isOpen());
         }
 
-        std::unique_ptr<HostWindow> host;
+        std::unique_ptr<XHostWindow> host;
     };
 
     TEST_F (VstEditor, OpensInTheHostsWindowAndClosesRepeatedly)
@@ -134,10 +76,10 @@ namespace
     {
         {
             const auto instance = TestHost::createInstance();
-            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host->handle()), 1);
+            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host->getHandle()), 1);
             idle (*instance);
         }
 
-        EXPECT_TRUE (host->childSizes().empty());
+        EXPECT_TRUE (host->getChildSizes().empty());
     }
 } // namespace
