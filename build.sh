@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          juce-modules-source fst-dev xvfb xauth fonts-dejavu-core)
+          juce-modules-source fst-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core)
 
 install_missing_packages() {
     local missing=()

@@ -48,6 +48,9 @@ public:
 
     unsigned long getWindowId() const noexcept { return window; }
 
+    int getWidth() const noexcept { return windowWidth; }
+    int getHeight() const noexcept { return windowHeight; }
+
     /** The size of each window embedded directly in this one. */
     std::vector<std::pair<int, int>> getChildSizes() const;
 
