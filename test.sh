@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./build.sh --build-only
-xvfb-run -a ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+# One at a time: the GUI tests share the display's pointer and keyboard focus. -noreset keeps the
+# server up between tests; an X server that resets when its last client leaves refuses the next one.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure
 
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number)

@@ -49,7 +49,12 @@ BrindleAudioProcessorEditor::BrindleAudioProcessorEditor (BrindleAudioProcessor*
 
 BrindleAudioProcessorEditor::~BrindleAudioProcessorEditor() = default;
 
-void BrindleAudioProcessorEditor::paint (juce::Graphics& g)
+void BrindleAudioProcessorEditor::paint (juce::Graphics& g) { g.drawImageAt (background, 0, 0); }
+
+void BrindleAudioProcessorEditor::resized()
 {
+    background =
+        juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
+    juce::Graphics g (background);
     Gradients::drawStandardBackground (g, 0, 0, getWidth(), getHeight());
 }

@@ -435,6 +435,10 @@ intptr_t VstBinding::dispatchEditor (int32_t opcode, void* ptr)
 
         case effEditIdle:
             HostDrivenEventLoop::processPendingEvents();
+
+            if (editorHolder != nullptr)
+                editorHolder->paintPendingAreas();
+
             return 0;
 
         default:

@@ -24,3 +24,9 @@ void VstEditorHolder::attachToHostWindow (void* hostWindow)
     addToDesktop (0, hostWindow);
     setVisible (true);
 }
+
+void VstEditorHolder::paintPendingAreas()
+{
+    if (auto* const peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
+}

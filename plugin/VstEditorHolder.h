@@ -16,6 +16,11 @@ public:
     /** Embeds this holder in the host's native window: on Linux an X11 window id. */
     void attachToHostWindow (void* hostWindow);
 
+    /** Paints what waits to be painted now rather than at JUCE's next display-refresh tick, so an
+        editor shows as soon as the host's idle call comes.
+    */
+    void paintPendingAreas();
+
 private:
     juce::AudioProcessor& owner;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

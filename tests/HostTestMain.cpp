@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IgnoredXErrors.h"
+#include "tools/IgnoredXErrors.h"
 
 int main (int argc, char** argv)
 {

@@ -1,3 +1,4 @@
+#include "plugin/BrindleAudioProcessor.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
 
@@ -301,7 +302,7 @@ namespace
 
         const juce::String noLibrary = path ("missing.so");
         const Case cases[] = {
-            { {}, "usage: brindle-host info|render|chunk-get|chunk-set|tone|stats|help ..." },
+            { {}, "usage: brindle-host info|render|chunk-get|chunk-set|screenshot|tone|stats|help ..." },
             { { "play", pluginLibrary }, "usage: brindle-host info|render|" },
             { { "info" }, "usage: brindle-host info LIB" },
             { { "info", pluginLibrary, "extra" }, "usage: brindle-host info LIB" },
@@ -331,6 +332,7 @@ namespace
               "big.xml: larger than 1 MiB" },
             { { "render", pluginLibrary, "stereo.wav", "no-folder/out.wav" }, "cannot write " },
             { { "chunk-set", pluginLibrary, "missing.bin" }, "cannot read the chunk " },
+            { { "screenshot", pluginLibrary }, "usage: brindle-host screenshot LIB OUT.png" },
             { { "tone", "t.wav", "--seconds", "-1" }, "--seconds needs a number above 0" },
         };
 
@@ -367,5 +369,45 @@ namespace
         EXPECT_TRUE (stats.out.contains ("  channel 1: peak  0.500000   RMS  0.353553\n")) << stats.out;
         EXPECT_TRUE (stats.out.contains ("  channel 2: peak  0.250000   RMS  0.176777\n")) << stats.out;
         EXPECT_TRUE (stats.out.contains ("  frame 0:  0.000000  0.000000\n")) << stats.out;
+    }
+
+    /** The editor as this process draws it, from a processor in its initial state. */
+    juce::Image editorDrawnHere()
+    {
+        const juce::ScopedJuceInitialiser_GUI gui;
+        BrindleAudioProcessor processor;
+        const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    }
+
+    int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+    {
+        auto count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB() ? 1 : 0;
+
+        return count;
+    }
+
+    TEST_F (HostTool, ScreenshotWritesWhatTheEditorShowsOnTheDisplay)
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display";
+
+        const auto result = run ({ "screenshot", pluginLibrary, "editor.png" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_EQ (result.out, "wrote " + path ("editor.png") + "\n");
+
+        const auto shot = juce::ImageFileFormat::loadFrom (file ("editor.png"));
+        ASSERT_TRUE (shot.isValid());
+        const auto expected = editorDrawnHere();
+        ASSERT_EQ (shot.getBounds(), expected.getBounds());
+        EXPECT_EQ (countDifferentPixels (shot, expected), 0);
+
+        const auto unwritable = run ({ "screenshot", pluginLibrary, "no-folder/editor.png" });
+        EXPECT_NE (unwritable.exitCode, 0);
+        EXPECT_TRUE (unwritable.err.startsWith ("cannot write ")) << unwritable.err;
     }
 } // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "IgnoredXErrors.h"
+#include "tools/IgnoredXErrors.h"
 
 int main (int argc, char** argv)
 {

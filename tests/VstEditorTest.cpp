@@ -1,72 +1,16 @@
 #include "TestHost.h"
+#include "tools/VstEditorWindow.h"
 
 #include <gtest/gtest.h>
 
-// Xlib's macros would break the headers above.
-#include <X11/Xlib.h>
-
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace
 {
     using namespace vst;
-
-    /** A top-level X window standing in for the host's editor frame. */
-    class HostWindow
-    {
-    public:
-        HostWindow()
-            : display (XOpenDisplay (nullptr))
-        {
-            if (display != nullptr)
-            {
-                window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 200, 0, 0, 0);
-                XMapWindow (display, window);
-                XSync (display, False);
-            }
-        }
-
-        ~HostWindow()
-        {
-            if (display != nullptr)
-            {
-                XDestroyWindow (display, window);
-                XCloseDisplay (display);
-            }
-        }
-
-        bool isOpen() const { return display != nullptr; }
-
-        void* handle() const { return reinterpret_cast<void*> (window); }
-
-        /** The size of each window embedded directly in this one. */
-        std::vector<std::pair<int, int>> childSizes() const
-        {
-            XSync (display, False);
-            Window root{}, parent{}, *children = nullptr;
-            unsigned int count = 0;
-            std::vector<std::pair<int, int>> sizes;
-
-            if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
-            {
-                for (unsigned int i = 0; i < count; ++i)
-                {
-                    XWindowAttributes attributes{};
-                    XGetWindowAttributes (display, children[i], &attributes);
-                    sizes.emplace_back (attributes.width, attributes.height);
-                }
-
-                XFree (children);
-            }
-
-            return sizes;
-        }
-
-    private:
-        Display* display;
-        Window window{};
-    };
 
     void idle (const VstInstance& instance)
     {
@@ -77,7 +21,7 @@ namespace
         }
     }
 
-    void openAndCloseEditor (const VstInstance& instance, const HostWindow& host)
+    void openAndCloseEditor (const VstInstance& instance, const XHostWindow& host)
     {
         ERect* rect = nullptr;
         ASSERT_NE (instance.dispatch (effEditGetRect, 0, 0, &rect), 0);
@@ -87,13 +31,13 @@ namespace
         EXPECT_EQ (rect->bottom, 140);
         EXPECT_EQ (rect->right, 324);
 
-        ASSERT_EQ (instance.dispatch (effEditOpen, 0, 0, host.handle()), 1);
+        ASSERT_EQ (instance.dispatch (effEditOpen, 0, 0, host.getHandle()), 1);
         idle (instance);
-        EXPECT_EQ (host.childSizes(), (std::vector<std::pair<int, int>>{ { 324, 140 } }));
+        EXPECT_EQ (host.getChildSizes(), (std::vector<std::pair<int, int>>{ { 324, 140 } }));
 
         EXPECT_EQ (instance.dispatch (effEditClose), 0);
         idle (instance);
-        EXPECT_TRUE (host.childSizes().empty()) << "the editor stayed in the host's window";
+        EXPECT_TRUE (host.getChildSizes().empty()) << "the editor stayed in the host's window";
     }
 
     class VstEditor : public ::testing::Test
@@ -104,11 +48,11 @@ namespace
             if (std::getenv ("DISPLAY") == nullptr)
                 GTEST_SKIP() << "needs an X display";
 
-            host = std::make_unique<HostWindow>();
+            host = std::make_unique<XHostWindow> (400, 200);
             ASSERT_TRUE (host->isOpen());
         }
 
-        std::unique_ptr<HostWindow> host;
+        std::unique_ptr<XHostWindow> host;
     };
 
     TEST_F (VstEditor, OpensInTheHostsWindowAndClosesRepeatedly)
@@ -134,10 +78,70 @@ namespace
     {
         {
             const auto instance = TestHost::createInstance();
-            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host->handle()), 1);
+            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host->getHandle()), 1);
             idle (*instance);
         }
 
-        EXPECT_TRUE (host->childSizes().empty());
+        EXPECT_TRUE (host->getChildSizes().empty());
+    }
+
+    /** Real input events from xdotool, as a user's mouse and keyboard make them. */
+    void xdotool (const std::string& arguments)
+    {
+        ASSERT_EQ (std::system (("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
+    }
+
+    bool hasXdotool() { return std::system ("command -v xdotool >/dev/null") == 0; }
+
+    std::string chunkText (const VstInstance& instance)
+    {
+        const auto chunk = instance.getChunk();
+        return { chunk.begin(), chunk.end() };
+    }
+
+    // The m12 value field in the editor window: the right half's value column of the first row.
+    constexpr int m12FieldX = 214, m12FieldY = 52, m12FieldWidth = 106, m12FieldHeight = 20;
+
+    XHostWindow::Pixels m12Field (const VstEditorWindow& editor)
+    {
+        editor.idleUntilSettled (std::chrono::seconds (2));
+        return editor.getHostWindow().capture (m12FieldX, m12FieldY, m12FieldWidth, m12FieldHeight);
+    }
+
+    TEST (VstEditorInput, AClickAndTypingInTheEmbeddedEditorSetACoefficient)
+    {
+        if (std::getenv ("DISPLAY") == nullptr || !hasXdotool())
+            GTEST_SKIP() << "needs an X display and xdotool";
+
+        const auto instance = TestHost::createInstance();
+        XHostWindow::Pixels edited;
+
+        {
+            const VstEditorWindow editor (*instance);
+            ASSERT_TRUE (editor.isOpen());
+            ASSERT_TRUE (editor.idleUntilPainted (std::chrono::seconds (2)));
+            const auto before = m12Field (editor);
+
+            const auto window = std::to_string (editor.getHostWindow().getWindowId());
+            xdotool ("mousemove --window " + window + " " + std::to_string (m12FieldX + m12FieldWidth / 2)
+                     + " " + std::to_string (m12FieldY + m12FieldHeight / 2) + " click 1");
+            instance->idleEditorFor (std::chrono::milliseconds (200));
+            xdotool ("type --delay 20 0.5");
+            instance->idleEditorFor (std::chrono::milliseconds (200));
+            xdotool ("key Return");
+            instance->idleEditorFor (std::chrono::milliseconds (200));
+
+            EXPECT_NE (chunkText (*instance).find ("M12=\"0.5\""), std::string::npos)
+                << chunkText (*instance);
+            EXPECT_NE (chunkText (*instance).find ("M11=\"1\""), std::string::npos) << chunkText (*instance);
+            edited = m12Field (editor);
+            EXPECT_NE (edited, before) << "the field still shows what it showed before the edit";
+        }
+
+        // A fresh editor draws the field from the stored state: the same pixels mean the field shows 0.5.
+        const VstEditorWindow reopened (*instance);
+        ASSERT_TRUE (reopened.isOpen());
+        ASSERT_TRUE (reopened.idleUntilPainted (std::chrono::seconds (2)));
+        EXPECT_EQ (m12Field (reopened), edited);
     }
 } // namespace

@@ -1,5 +1,7 @@
 #include "Gradients.h"
 
+#include <vector>
+
 namespace
 {
     struct Fractions
@@ -32,6 +34,14 @@ namespace
 
     juce::uint8 toByte (float fraction) { return (juce::uint8) (fraction * 255.0f); }
 
+    // Where a PixelRGB keeps each component.
+    void placeComponents (const Fractions& value, float* pixel)
+    {
+        pixel[juce::PixelRGB::indexR] = value.red;
+        pixel[juce::PixelRGB::indexG] = value.green;
+        pixel[juce::PixelRGB::indexB] = value.blue;
+    }
+
     float proportionAlong (int index, int count)
     {
         return count > 1 ? (float) index / (float) (count - 1) : 0.0f;
@@ -54,22 +64,31 @@ void Gradients::drawCornerGradient (juce::Graphics& g,
     const auto tl = toFractions (topLeft), tr = toFractions (topRight);
     const auto bl = toFractions (bottomLeft), br = toFractions (bottomRight);
 
+    // The top and bottom blends depend on the column only, so each is made once, laid out as the
+    // row's bytes are; a row is then one blend per byte, which the compiler can vectorise.
+    constexpr auto stride = sizeof (juce::PixelRGB);
+    std::vector<float> top (stride * (size_t) width), bottom (top.size());
+
+    for (int i = 0; i < width; ++i)
+    {
+        const auto a = proportionAlong (i, width);
+        placeComponents (blend (tl, tr, a), &top[stride * (size_t) i]);
+        placeComponents (blend (bl, br, a), &bottom[stride * (size_t) i]);
+    }
+
     juce::Image image (juce::Image::RGB, width, height, false);
     {
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        jassert ((size_t) pixels.pixelStride == stride);
 
         for (int j = 0; j < height; ++j)
         {
             // A single row shows the bottom blend.
             const auto b = height == 1 ? 1.0f : proportionAlong (j, height);
+            auto* const line = pixels.getLinePointer (j);
 
-            for (int i = 0; i < width; ++i)
-            {
-                const auto a = proportionAlong (i, width);
-                const auto value = blend (blend (tl, tr, a), blend (bl, br, a), b);
-                reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (i, j))
-                    ->setARGB (255, toByte (value.red), toByte (value.green), toByte (value.blue));
-            }
+            for (size_t k = 0; k < top.size(); ++k)
+                line[k] = toByte (blend (top[k], bottom[k], b));
         }
     }
 

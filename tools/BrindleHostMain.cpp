@@ -1,5 +1,6 @@
 // brindle-host: loads a VST 2.4 library the way a host does and drives it from the command line.
 #include "CommandArguments.h"
+#include "EditorScreenshot.h"
 #include "EffectInfo.h"
 #include "HexDump.h"
 #include "PluginHost.h"
@@ -17,6 +18,7 @@ namespace
     constexpr const char* renderUsage = "render LIB IN.wav OUT.wav [--preset FILE.xml] [--block N]";
     constexpr const char* chunkGetUsage = "chunk-get LIB OUT.bin";
     constexpr const char* chunkSetUsage = "chunk-set LIB IN.bin";
+    constexpr const char* screenshotUsage = "screenshot LIB OUT.png";
     constexpr const char* toneUsage = "tone OUT.wav [--seconds S] [--rate HZ]";
     constexpr const char* statsUsage = "stats FILE.wav";
 
@@ -77,6 +79,13 @@ namespace
         std::cout << "chunk read back: " << HexDump::format (host.getInstance().getChunk());
     }
 
+    void screenshot (const juce::ArgumentList& arguments)
+    {
+        const CommandArguments args (arguments, screenshotUsage, 2);
+        const PluginHost host (args.getFile (0));
+        EditorScreenshot::write (host.getInstance(), args.getFile (1));
+    }
+
     void tone (const juce::ArgumentList& arguments)
     {
         const CommandArguments args (arguments, toneUsage, 1, { "--seconds", "--rate" });
@@ -130,6 +139,10 @@ int main (int argc, char* argv[])
     app.addCommand (command (chunkSetUsage,
                              "Sends a file to the plug-in as its state chunk and prints the chunk read back",
                              chunkSet));
+    app.addCommand (command (screenshotUsage,
+                             "Opens the plug-in's editor on the X display, lets it paint and writes what it "
+                             "shows into a PNG file",
+                             screenshot));
     app.addCommand (
         command (toneUsage,
                  "Writes a stereo test signal: 440 Hz at half scale left, 1000 Hz at quarter scale right",

@@ -1,5 +1,7 @@
 #include "VstInstance.h"
 
+#include <thread>
+
 VstInstance::VstInstance (vst::AEffect& e)
     : effect (e)
 {
@@ -54,3 +56,14 @@ void VstInstance::resume (double sampleRate, int blockSize) const
 }
 
 void VstInstance::suspend() const { dispatch (vst::effMainsChanged, 0, 0); }
+
+void VstInstance::idleEditorFor (std::chrono::milliseconds duration) const
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        dispatch (vst::effEditIdle);
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+}

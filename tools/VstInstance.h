@@ -2,6 +2,7 @@
 
 #include "plugin/VstInterface.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     /** Sample rate, block size and effMainsChanged, as a host does before playing. */
     void resume (double sampleRate, int blockSize) const;
     void suspend() const;
+
+    /** Sends effEditIdle every few milliseconds for the duration, as a host's UI loop does. */
+    void idleEditorFor (std::chrono::milliseconds duration) const;
 
     VstInstance (const VstInstance&) = delete;
     VstInstance& operator= (const VstInstance&) = delete;

@@ -1,0 +1,78 @@
+#include "VstEditorWindow.h"
+
+#include "VstInstance.h"
+
+#include <thread>
+
+namespace
+{
+    constexpr auto idlePause = std::chrono::milliseconds (2);
+    constexpr auto settlePause = std::chrono::milliseconds (50);
+} // namespace
+
+VstEditorWindow::VstEditorWindow (const VstInstance& i)
+    : instance (i)
+{
+    vst::ERect* rect = nullptr;
+
+    if (instance.dispatch (vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return;
+
+    host = std::make_unique<XHostWindow> (rect->right - rect->left, rect->bottom - rect->top);
+    open = host->isOpen() && instance.dispatch (vst::effEditOpen, 0, 0, host->getHandle()) != 0;
+}
+
+VstEditorWindow::~VstEditorWindow()
+{
+    if (open)
+    {
+        instance.dispatch (vst::effEditClose);
+        instance.dispatch (vst::effEditIdle);
+    }
+}
+
+bool VstEditorWindow::showsEditorAt (int x, int y) const
+{
+    const auto pixel = host->capture (x, y, 1, 1);
+    return !pixel.rgb.empty() && pixel.getRgb (0, 0) != XHostWindow::backgroundRgb;
+}
+
+bool VstEditorWindow::idleUntilPainted (std::chrono::milliseconds timeout) const
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    const auto right = host->getWidth() - 1, bottom = host->getHeight() - 1;
+
+    while (open && std::chrono::steady_clock::now() < end)
+    {
+        instance.dispatch (vst::effEditIdle);
+
+        if (showsEditorAt (0, 0) && showsEditorAt (right, bottom))
+            return true;
+
+        std::this_thread::sleep_for (idlePause);
+    }
+
+    return false;
+}
+
+XHostWindow::Pixels VstEditorWindow::idleUntilSettled (std::chrono::milliseconds timeout) const
+{
+    if (!open)
+        return {};
+
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    auto last = host->capture();
+
+    while (open && std::chrono::steady_clock::now() < end)
+    {
+        instance.idleEditorFor (settlePause);
+        auto next = host->capture();
+
+        if (next == last)
+            break;
+
+        last = std::move (next);
+    }
+
+    return last;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "XHostWindow.h"
+
+#include <chrono>
+#include <memory>
+
+class VstInstance;
+
+/** A plug-in's editor opened in a host window of the size the plug-in asks for, closed again when
+    this goes; meanwhile the editor is driven by effEditIdle, as a host's UI loop drives it.
+*/
+class VstEditorWindow
+{
+public:
+    /** Opens the editor; isOpen() tells whether the plug-in and the display allowed it. */
+    explicit VstEditorWindow (const VstInstance& instance);
+    ~VstEditorWindow();
+
+    bool isOpen() const noexcept { return open; }
+
+    /** The window the editor is embedded in; only while isOpen(). */
+    const XHostWindow& getHostWindow() const noexcept { return *host; }
+
+    /** Idles the editor until it has drawn over both corners of the window; false on timeout. */
+    bool idleUntilPainted (std::chrono::milliseconds timeout) const;
+
+    /** Idles the editor until two captures a few idle rounds apart agree, and returns the last. */
+    XHostWindow::Pixels idleUntilSettled (std::chrono::milliseconds timeout) const;
+
+    VstEditorWindow (const VstEditorWindow&) = delete;
+    VstEditorWindow& operator= (const VstEditorWindow&) = delete;
+
+private:
+    bool showsEditorAt (int x, int y) const;
+
+    const VstInstance& instance;
+    std::unique_ptr<XHostWindow> host;
+    bool open = false;
+};

@@ -1,0 +1,116 @@
+#include "XHostWindow.h"
+
+#include "IgnoredXErrors.h"
+
+#include <X11/Xutil.h>
+
+namespace
+{
+    /** One colour component of a true-colour pixel, scaled to 0..255. */
+    uint32_t component (unsigned long pixel, unsigned long mask)
+    {
+        if (mask == 0)
+            return 0;
+
+        auto shift = 0;
+
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
+
+        const auto maximum = mask >> shift;
+        return (uint32_t) (((pixel & mask) >> shift) * 255 / maximum);
+    }
+} // namespace
+
+XHostWindow::XHostWindow (int width, int height)
+    : display (XOpenDisplay (nullptr))
+    , windowWidth (width)
+    , windowHeight (height)
+{
+    if (display == nullptr)
+        return;
+
+    IgnoredXErrors::installIfDisplayed();
+
+    // The server keeps the window's contents, embedded windows included, while others cover it,
+    // so a capture shows this window only.
+    const auto screen = DefaultScreen (display);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel (display, screen);
+    attributes.backing_store = Always;
+
+    window = XCreateWindow (display,
+                            RootWindow (display, screen),
+                            0,
+                            0,
+                            (unsigned int) width,
+                            (unsigned int) height,
+                            0,
+                            DefaultDepth (display, screen),
+                            InputOutput,
+                            DefaultVisual (display, screen),
+                            CWBackPixel | CWBackingStore,
+                            &attributes);
+    XMapWindow (display, window);
+    XSync (display, False);
+}
+
+XHostWindow::~XHostWindow()
+{
+    if (display != nullptr)
+    {
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+}
+
+std::vector<std::pair<int, int>> XHostWindow::getChildSizes() const
+{
+    XSync (display, False);
+    Window root{}, parent{}, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<std::pair<int, int>> sizes;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes (display, children[i], &attributes);
+            sizes.emplace_back (attributes.width, attributes.height);
+        }
+
+        XFree (children);
+    }
+
+    return sizes;
+}
+
+XHostWindow::Pixels XHostWindow::capture (int x, int y, int width, int height) const
+{
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > windowWidth || y + height > windowHeight)
+        return {};
+
+    auto* const image =
+        XGetImage (display, window, x, y, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return {};
+
+    const auto* const visual = DefaultVisual (display, DefaultScreen (display));
+    Pixels pixels{ width, height, std::vector<uint32_t> ((size_t) (width * height)) };
+
+    for (int row = 0; row < height; ++row)
+    {
+        for (int column = 0; column < width; ++column)
+        {
+            const auto pixel = XGetPixel (image, column, row);
+            pixels.rgb[(size_t) (row * width + column)] = component (pixel, visual->red_mask) << 16
+                                                          | component (pixel, visual->green_mask) << 8
+                                                          | component (pixel, visual->blue_mask);
+        }
+    }
+
+    XDestroyImage (image);
+    return pixels;
+}

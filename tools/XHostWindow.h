@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Xlib's own name for its Display: its header's macros would break the headers of this one's users.
+struct _XDisplay;
+
+/** A top-level X window standing in for a host's editor frame, on a connection of its own to the
+    display that DISPLAY names, and the pixels shown in it.
+
+    Like a real host it ignores X errors: on a display without a window manager a plug-in's
+    window requests fail, and Xlib's default handler would end the process.
+*/
+class XHostWindow
+{
+public:
+    /** What the window shows where nothing has drawn over it: black. */
+    static constexpr uint32_t backgroundRgb = 0x000000;
+
+    /** A rectangle of pixels, row by row, each as 0xRRGGBB. */
+    struct Pixels
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> rgb;
+
+        uint32_t getRgb (int x, int y) const { return rgb[(size_t) (y * width + x)]; }
+
+        bool operator== (const Pixels& other) const
+        {
+            return width == other.width && height == other.height && rgb == other.rgb;
+        }
+
+        bool operator!= (const Pixels& other) const { return !operator== (other); }
+    };
+
+    /** Maps the window at the screen's top-left corner; without a display, isOpen() is false. */
+    XHostWindow (int width, int height);
+    ~XHostWindow();
+
+    bool isOpen() const noexcept { return display != nullptr; }
+
+    /** What effEditOpen takes on Linux: the window's id. */
+    void* getHandle() const noexcept { return reinterpret_cast<void*> (window); }
+
+    unsigned long getWindowId() const noexcept { return window; }
+
+    int getWidth() const noexcept { return windowWidth; }
+    int getHeight() const noexcept { return windowHeight; }
+
+    /** The size of each window embedded directly in this one. */
+    std::vector<std::pair<int, int>> getChildSizes() const;
+
+    /** What the window shows in the rectangle, embedded windows included, even where other
+        windows cover it; empty if the rectangle is not inside the window.
+    */
+    Pixels capture (int x, int y, int width, int height) const;
+
+    Pixels capture() const { return capture (0, 0, windowWidth, windowHeight); }
+
+    XHostWindow (const XHostWindow&) = delete;
+    XHostWindow& operator= (const XHostWindow&) = delete;
+
+private:
+    _XDisplay* display;
+    unsigned long window = 0;
+    int windowWidth, windowHeight;
+};
