@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
+# clang and its runtime libraries (libFuzzer) build the fuzz targets that ./test.sh runs.
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          juce-modules-source fst-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core)
+          juce-modules-source fst-dev libexpat1-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core
+          clang libclang-rt-14-dev)
 
 install_missing_packages() {
     local missing=()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -187,6 +188,53 @@ namespace
             ASSERT_EQ (output.audio.getNumChannels(), 2);
             EXPECT_EQ (channel (output.audio, 0), channel (expected, 1));
             EXPECT_EQ (channel (output.audio, 1), channel (expected, 0));
+        }
+    }
+
+    TEST_F (HostTool, RenderReadsPresetsAsThePlugInReadsChunks)
+    {
+        struct Case
+        {
+            const char* what;
+            const char* content; // null: a FIFO
+            const char* error;   // null: renders with the channels swapped
+        };
+        const Case cases[] = {
+            { "children after text",
+              R"(<BrindleState M11="0" M12="1" M21="1" M22="0">t<b><c/></b></BrindleState>)",
+              nullptr },
+            { "a processing instruction before text", "<BrindleState><?pi?>t</BrindleState>", nullptr },
+            { "ending inside a character reference", "<B>&#x", "not XML (" },
+            { "a document type", R"(<!DOCTYPE B [<!ENTITY a "b">]><B M11="&a;"/>)", "not XML (" },
+            { "a FIFO", nullptr, "preset.xml: not a regular file" },
+        };
+        const auto input = noise (2, 100);
+        writeWav ("in.wav", input, 32);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            file ("preset.xml").deleteFile();
+
+            if (c.content != nullptr)
+                ASSERT_TRUE (file ("preset.xml").replaceWithText (c.content));
+            else
+                ASSERT_EQ (mkfifo (path ("preset.xml").toRawUTF8(), 0600), 0);
+
+            const auto result =
+                run ({ "render", pluginLibrary, "in.wav", "out.wav", "--preset", "preset.xml" });
+
+            if (c.error != nullptr)
+            {
+                EXPECT_NE (result.exitCode, 0);
+                EXPECT_TRUE (result.err.contains (c.error)) << result.err;
+                continue;
+            }
+
+            ASSERT_EQ (result.exitCode, 0) << result.err;
+            const auto output = readWav (file ("out.wav")).audio;
+            const auto swapped = c.content == cases[0].content;
+            EXPECT_EQ (channel (output, 0), channel (input, swapped ? 1 : 0));
         }
     }
 

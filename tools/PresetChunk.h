@@ -4,11 +4,13 @@
 
 #include <vector>
 
-/** A preset file's root element, in the blob form that the plug-in takes as its state chunk. */
+/** A preset file's root element without its children, in the blob form that the plug-in takes as
+    its state chunk. */
 struct PresetChunk
 {
     /** Takes files up to the editor's preset size limit. Ends the command with a one-line
-        message if the file cannot be read, is larger or is not XML.
+        message if the file cannot be read, is not a regular file, is larger or is not
+        well-formed XML (read as the plug-in reads its chunks, see SafeXmlParser).
     */
     static std::vector<unsigned char> read (const juce::File& presetFile);
 };
