@@ -34,6 +34,14 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) noexcept override;
     using juce::AudioProcessor::processBlock;
 
+    /** The matrix from two input channels into two output channels, where the host's buffers may
+        be shared or overlap in any way: each frame's two input samples are read before either of
+        its outputs is written, and the frames run in the order that reads every input before an
+        output overwrites it. Outputs that overlap inputs both before and after their starts
+        leave no such order; they get the forward one.
+    */
+    void processChannels (const float* const* inputs, float* const* outputs, int numFrames) const noexcept;
+
     // Still how a VST2 host labels pins; JUCE 7 keeps these only as deprecated virtuals.
     const juce::String getInputChannelName (int channelIndex) const override;
     const juce::String getOutputChannelName (int channelIndex) const override;
