@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -68,19 +69,27 @@ namespace
             EXPECT_EQ (instance->dispatch (opcode, 0, 1), answer) << "opcode " << opcode;
     }
 
-    TEST (VstBindingIdentity, StringsEndWithinTheHostsBuffer)
+    TEST (VstBindingIdentity, StringsEndWithinTheBufferEachRequestIsGiven)
     {
         const auto instance = TestHost::createInstance();
+        const std::pair<int32_t, int> limits[] = {
+            { effGetEffectName, kVstMaxEffectNameLen },    { effGetVendorString, kVstMaxVendorStrLen },
+            { effGetProductString, kVstMaxProductStrLen }, { effGetProgramName, kVstMaxProgNameLen },
+            { effGetParamLabel, kVstMaxParamStrLen },      { effGetParamDisplay, kVstMaxParamStrLen },
+            { effGetParamName, kVstMaxParamStrLen },
+        };
 
-        for (const auto opcode : { effGetEffectName, effGetVendorString, effGetProductString })
+        for (const auto& [opcode, limit] : limits)
         {
             std::array<char, 2 * kVstMaxStringLength> buffer;
             buffer.fill ('x');
-            EXPECT_EQ (instance->dispatch (opcode, 0, 0, buffer.data()), 1);
+            instance->dispatch (opcode, 0, 0, buffer.data());
 
-            const auto length = std::strlen (buffer.data());
-            EXPECT_LT (length, (size_t) kVstMaxStringLength);
-            EXPECT_EQ (buffer[length + 1], 'x') << "wrote past the terminator";
+            const auto end = std::find (buffer.begin(), buffer.begin() + limit, '\0');
+            ASSERT_NE (end, buffer.begin() + limit)
+                << "no terminator within " << limit << ", opcode " << opcode;
+            EXPECT_TRUE (std::all_of (end + 1, buffer.end(), [] (char c) { return c == 'x'; }))
+                << "wrote past the terminator, opcode " << opcode;
         }
     }
 
