@@ -9,8 +9,6 @@
 
 namespace
 {
-    const char* const stateTag = "BrindleState";
-
     struct Coefficient
     {
         std::atomic<double> BrindleAudioProcessor::*member;

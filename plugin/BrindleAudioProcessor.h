@@ -22,6 +22,9 @@ public:
     std::atomic<double> m21{ 0.0 };
     std::atomic<double> m22{ 1.0 };
 
+    /** The state element's tag, in the host's chunk and in preset files. */
+    static constexpr const char* stateTag = "BrindleState";
+
     std::unique_ptr<juce::XmlElement> buildStateXml() const;
     void applyStateXml (const juce::XmlElement* state);
 
