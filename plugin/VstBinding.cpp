@@ -93,19 +93,20 @@ vst::AEffect* VstBinding::createInstance (vst::HostCallback host, ProcessorFacto
 {
     try
     {
+        if (host == nullptr || host (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+            return nullptr;
+
         const std::scoped_lock lock (instancesLock());
         startGuiServicesIfNeeded();
 
         try
         {
-            if (host != nullptr && host (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) != 0)
-                return &(new VstBinding (host, makeProcessor()))->effect;
+            return &(new VstBinding (host, makeProcessor()))->effect;
         }
         catch (...)
         {
+            stopGuiServicesIfUnused();
         }
-
-        stopGuiServicesIfUnused();
     }
     catch (...)
     {
@@ -401,17 +402,17 @@ intptr_t VstBinding::setChunk (bool program, const void* data, intptr_t size)
 //==============================================================================
 void VstBinding::resume()
 {
-    // Recursive: processReplacing resumes while it holds the lock already.
-    const juce::ScopedLock lock (processor->getCallbackLock());
-    const double lastRate = sampleRate;
-    const auto rate = lastRate > 0.0 ? lastRate : defaultSampleRate;
-    const int size = blockSize;
-
     for (int pin = 0; pin < numChannels; ++pin)
     {
         hostCallback (&effect, audioMasterPinConnected, pin, 0, nullptr, 0.0f);
         hostCallback (&effect, audioMasterPinConnected, pin, 1, nullptr, 0.0f);
     }
+
+    // Recursive: processReplacing resumes while it holds the lock already.
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    const double lastRate = sampleRate;
+    const auto rate = lastRate > 0.0 ? lastRate : defaultSampleRate;
+    const int size = blockSize;
 
     processor->setPlayConfigDetails (numChannels, numChannels, rate, size);
     processor->prepareToPlay (rate, size);
