@@ -5,6 +5,7 @@
 
 #include <array>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace
@@ -165,5 +166,32 @@ namespace
         instance.dispatch (effEditClose);
         instance.dispatch (effEditGetRect, 0, &rect);
         EXPECT_EQ (processor.getActiveEditor(), nullptr) << "a measure after closing kept an editor";
+    }
+
+    //==============================================================================
+    TEST (VstBindingMessageThread, TheThreadThatSendsEditorRequestsBecomesTheMessageThread)
+    {
+        FailingInstance instance;
+        auto& messageManager = *juce::MessageManager::getInstance();
+
+        for (const auto opcode : { effEditIdle, effEditClose })
+        {
+            SCOPED_TRACE (opcode);
+            bool claimed = false;
+            std::thread ui (
+                [&]
+                {
+                    instance.dispatch (opcode);
+                    claimed = messageManager.isThisTheMessageThread();
+                });
+            ui.join();
+
+            EXPECT_TRUE (claimed);
+            EXPECT_FALSE (messageManager.isThisTheMessageThread());
+
+            // The test's own thread takes it back, as the rest of this program needs.
+            instance.dispatch (opcode);
+            EXPECT_TRUE (messageManager.isThisTheMessageThread());
+        }
     }
 } // namespace
