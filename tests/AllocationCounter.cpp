@@ -14,20 +14,18 @@ namespace
     }
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-
-// AddressSanitizer owns malloc; it calls a hook for every allocation instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer owns malloc and would not see a replacement's blocks; it reports to hooks instead,
+// and takes them only in pairs.
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
                                                           void (*) (const volatile void*));
 
 namespace
 {
-    const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (
+    [[maybe_unused]] const int hooked = __sanitizer_install_malloc_and_free_hooks (
         [] (const volatile void*, size_t) { noteAllocation(); }, [] (const volatile void*) {});
 } // namespace
-
 #else
-
 extern "C"
 {
     void* __libc_malloc (size_t);
@@ -53,7 +51,6 @@ extern "C" void* realloc (void* block, size_t size)
     noteAllocation();
     return __libc_realloc (block, size);
 }
-
 #endif
 
 AllocationCounter::AllocationCounter()

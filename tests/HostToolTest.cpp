@@ -178,7 +178,8 @@ namespace
 
             const auto result = run (arguments);
             ASSERT_EQ (result.exitCode, 0) << result.err;
-            EXPECT_EQ (result.err, "") << "no progress line for a short file";
+            EXPECT_EQ (result.err, "state in effect: M11=0 M12=1 M21=1 M22=0\n")
+                << "the state and no progress line for a short file";
 
             const auto output = readWav (file ("out.wav"));
             SCOPED_TRACE (arguments.joinIntoString (" "));
@@ -249,6 +250,34 @@ namespace
         ASSERT_EQ (output.getNumChannels(), 2);
         EXPECT_EQ (channel (output, 0), channel (input, 0));
         EXPECT_EQ (channel (output, 1), channel (input, 1));
+    }
+
+    TEST_F (HostTool, RenderWithAPresetSaysWhatStateTookEffect)
+    {
+        writeWav ("in.wav", noise (2, 100), 32);
+
+        const struct
+        {
+            const char* preset;
+            const char* stateInEffect;
+        } table[] = {
+            { R"(<BrindleState M11="0.5" M12="-2" M21="1e-3" M22="4"/>)", "M11=0.5 M12=-2 M21=0.001 M22=4" },
+            { R"(<BrindleState M12="0.25"/>)", "M11=1 M12=0.25 M21=0 M22=1" },
+            { R"(<brindlestate m22="-1"/>)", "M11=1 M12=0 M21=0 M22=-1" },
+            { R"(<OtherState M11="3"/>)", "M11=1 M12=0 M21=0 M22=1" },
+        };
+
+        for (const auto& row : table)
+        {
+            SCOPED_TRACE (row.preset);
+            ASSERT_TRUE (file ("preset.xml").replaceWithText (row.preset));
+
+            const auto result =
+                run ({ "render", pluginLibrary, "in.wav", "out.wav", "--preset", "preset.xml" });
+
+            ASSERT_EQ (result.exitCode, 0) << result.err;
+            EXPECT_EQ (result.err, juce::String ("state in effect: ") + row.stateInEffect + "\n");
+        }
     }
 
     TEST_F (HostTool, LongRenderShowsItsProgressOnTheErrorStream)

@@ -1,5 +1,6 @@
 #include "PresetChunk.h"
 
+#include "plugin/BrindleAudioProcessor.h"
 #include "plugin/StateBlob.h"
 #include "toolkit/RegularFileReader.h"
 #include "toolkit/SafeXmlParser.h"
@@ -53,4 +54,19 @@ std::vector<unsigned char> PresetChunk::read (const juce::File& file)
     StateBlob::write (state, blob);
     const auto* const bytes = static_cast<const unsigned char*> (blob.getData());
     return { bytes, bytes + blob.getSize() };
+}
+
+juce::String PresetChunk::describeState (const std::vector<unsigned char>& chunk)
+{
+    const auto state = StateBlob::read (chunk.data(), (int) chunk.size());
+
+    if (state == nullptr || !state->hasTagName (BrindleAudioProcessor::stateTag))
+        return "no Brindle state in the " + juce::String ((juce::int64) chunk.size()) + "-byte chunk";
+
+    juce::StringArray coefficients;
+
+    for (int i = 0; i < state->getNumAttributes(); ++i)
+        coefficients.add (state->getAttributeName (i) + "=" + state->getAttributeValue (i));
+
+    return coefficients.joinIntoString (" ");
 }

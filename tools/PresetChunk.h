@@ -13,4 +13,9 @@ struct PresetChunk
         well-formed XML (read as the plug-in reads its chunks, see SafeXmlParser).
     */
     static std::vector<unsigned char> read (const juce::File& presetFile);
+
+    /** The coefficients that a chunk read back from the plug-in holds, as "M11=1 M12=0 ...", or
+        what it is if it holds no Brindle state.
+    */
+    static juce::String describeState (const std::vector<unsigned char>& chunk);
 };
