@@ -10,8 +10,8 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           juce-modules-source fst-dev libexpat1-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core
           clang libclang-rt-14-dev)
-# LV2's own tools load, run and validate Brindle.lv2 in the tests.
-PACKAGES+=(lilv-utils lv2-dev sordi)
+# LV2's own tools and library list, validate and host Brindle.lv2 in the tests.
+PACKAGES+=(lilv-utils liblilv-dev lv2-dev sordi)
 
 install_missing_packages() {
     local missing=()
