@@ -44,8 +44,8 @@ HOST="$BUILD_DIR/brindle-host"
 DEMO="$BUILD_DIR/demo"
 mkdir -p "$DEMO"
 "$HOST" tone "$DEMO/in.wav" --seconds 2
-"$HOST" render "$BUILD_DIR/Brindle.so" "$DEMO/in.wav" "$DEMO/out.wav" --preset tools/demo/swap.xml
+"$HOST" render "$BUILD_DIR/Brindle.so" "$DEMO/in.wav" "$DEMO/out.wav" --preset presets/swap.xml
 echo
-echo "Demo: $DEMO/in.wav through Brindle.so with tools/demo/swap.xml"
+echo "Demo: $DEMO/in.wav through Brindle.so with presets/swap.xml"
 "$HOST" stats "$DEMO/in.wav"
 "$HOST" stats "$DEMO/out.wav"
