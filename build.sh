@@ -2,6 +2,8 @@
 # Builds Brindle on Debian 12, installing any missing Debian packages first.
 #   ./build.sh               build, then run the demo: a channel swap through the new plug-in
 #   ./build.sh --build-only  build only
+#   ./build.sh --install     build, then install the plug-ins and factory presets for this user
+#   ./build.sh --uninstall   remove exactly the files --install installs
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -32,11 +34,14 @@ install_missing_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+[ "${1:-}" = "--uninstall" ] && exec tools/install-plugins.sh --uninstall
+
 install_missing_packages
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
 [ "${1:-}" = "--build-only" ] && exit 0
+[ "${1:-}" = "--install" ] && exec tools/install-plugins.sh --install "$BUILD_DIR"
 echo "Built $BUILD_DIR/Brindle.so"
 
 # Demo: a generated stereo signal through the plug-in with the channel-swap preset.
