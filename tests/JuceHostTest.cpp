@@ -217,6 +217,20 @@ namespace
         EXPECT_EQ (description.name, BrindleIdentity::name);
         EXPECT_EQ (description.manufacturerName, BrindleIdentity::vendor);
         EXPECT_EQ (description.pluginFormatName, "VST3");
+
+        // JUCE's wrapper builds the component's class ID from two words of its own and the two
+        // codes; JUCE's host hashes the ID's four words into the description.
+        const uint32_t classId[] = { 0xABCDEF01,
+                                     0x9182FAEB,
+                                     (uint32_t) BrindleIdentity::fourCharCode (
+                                         BrindleIdentity::manufacturerCode),
+                                     (uint32_t) BrindleIdentity::fourCharCode (BrindleIdentity::pluginCode) };
+        uint32_t hash = 0;
+
+        for (const auto word : classId)
+            hash = hash * 31 + word;
+
+        EXPECT_EQ (description.uniqueId, (int) hash);
         EXPECT_EQ (description.numInputChannels, 2);
         EXPECT_EQ (description.numOutputChannels, 2);
         EXPECT_FALSE (description.isInstrument);
