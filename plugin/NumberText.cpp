@@ -114,7 +114,7 @@ namespace
             for (; isDigit (*q); ++q)
             {
                 exponent += (char) *q;
-                value = std::min (value * 10 + (*q - '0'), 100000L);
+                value = std::min (value * 10 + (long) (*q - '0'), 100000L);
             }
 
             digits += exponent;

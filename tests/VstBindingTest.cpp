@@ -255,6 +255,8 @@ namespace
         EXPECT_EQ (shared.right, input.left);
     }
 
+    // The counter stands in for glibc's allocator; a Windows DLL's own runtime never calls it.
+#if defined(__GLIBC__)
     TEST (VstBindingProcess, AllocatesNothing)
     {
         const auto instance = TestHost::createInstance();
@@ -276,6 +278,7 @@ namespace
         instance->getChunk();
         EXPECT_GT (counter.count(), 0u);
     }
+#endif
 
     TEST (VstBindingProcess, ZeroFramesAndProcessingWithoutResume)
     {

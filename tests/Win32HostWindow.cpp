@@ -1,0 +1,81 @@
+#include "Win32HostWindow.h"
+
+#include <windows.h>
+
+namespace
+{
+    const wchar_t* registeredClassName()
+    {
+        static const auto* const name = []
+        {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = DefWindowProcW;
+            windowClass.hInstance = GetModuleHandleW (nullptr);
+            windowClass.hCursor = LoadCursor (nullptr, IDC_ARROW);
+            windowClass.lpszClassName = L"BrindleTestHostWindow";
+            return RegisterClassW (&windowClass) != 0 ? windowClass.lpszClassName : nullptr;
+        }();
+
+        return name;
+    }
+} // namespace
+
+Win32HostWindow::Win32HostWindow (int width, int height)
+{
+    if (registeredClassName() == nullptr)
+        return;
+
+    constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    RECT frame{ 0, 0, width, height };
+    AdjustWindowRect (&frame, style, FALSE);
+
+    window = CreateWindowExW (0,
+                              registeredClassName(),
+                              L"Host",
+                              style,
+                              0,
+                              0,
+                              frame.right - frame.left,
+                              frame.bottom - frame.top,
+                              nullptr,
+                              nullptr,
+                              GetModuleHandleW (nullptr),
+                              nullptr);
+
+    if (window != nullptr)
+    {
+        ShowWindow (window, SW_SHOWNORMAL);
+        dispatchPendingMessages();
+    }
+}
+
+Win32HostWindow::~Win32HostWindow()
+{
+    if (window != nullptr)
+        DestroyWindow (window);
+}
+
+std::vector<std::pair<int, int>> Win32HostWindow::getChildSizes() const
+{
+    std::vector<std::pair<int, int>> sizes;
+
+    for (auto* child = GetWindow (window, GW_CHILD); child != nullptr; child = GetWindow (child, GW_HWNDNEXT))
+    {
+        RECT bounds{};
+        GetWindowRect (child, &bounds);
+        sizes.emplace_back (bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+
+    return sizes;
+}
+
+void Win32HostWindow::dispatchPendingMessages()
+{
+    MSG message;
+
+    while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage (&message);
+        DispatchMessageW (&message);
+    }
+}
