@@ -2,12 +2,30 @@
 # Builds Brindle on Debian 12, installing any missing Debian packages first.
 #   ./build.sh               build, then run the demo: a channel swap through the new plug-in
 #   ./build.sh --build-only  build only
+#   ./build.sh --windows     also cross-build Brindle.dll for Windows hosts, into $BUILD_DIR/windows
+# The options combine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           juce-modules-source fst-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core)
+# The cross compiler, its zlib, dpkg-dev for unpacking the libpng and libjpeg sources, and wine for
+# running the Windows tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
+
+build_only=false
+windows=false
+for option in "$@"; do
+    case $option in
+        --build-only) build_only=true ;;
+        --windows) windows=true ;;
+        *) echo "unknown option: $option" >&2; exit 2 ;;
+    esac
+done
+if $windows; then
+    PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+fi
 
 install_missing_packages() {
     local missing=()
@@ -26,8 +44,15 @@ install_missing_packages
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
-[ "${1:-}" = "--build-only" ] && exit 0
+if $windows; then
+    cmake -S . -B "$BUILD_DIR/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+          -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
+    cmake --build "$BUILD_DIR/windows" --parallel "$(nproc)"
+fi
+
+$build_only && exit 0
 echo "Built $BUILD_DIR/Brindle.so"
+$windows && echo "Built $BUILD_DIR/windows/Brindle.dll"
 
 # Demo: a generated stereo signal through the plug-in with the channel-swap preset.
 HOST="$BUILD_DIR/brindle-host"
