@@ -3,6 +3,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsImageLibraries.cmake)
 
 target_link_libraries(brindle_core PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+# JUCE's own notice that its MinGW build draws text with GDI rather than DirectWrite.
+set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp PROPERTIES COMPILE_OPTIONS -Wno-cpp)
 
 # The runtimes are linked in, so that the DLL needs nothing beside Windows' own libraries.
 set(BRINDLE_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
