@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace
@@ -42,6 +43,18 @@ namespace
         instance = TestHost::createInstance();
         ASSERT_NE (instance, nullptr);
         openAndCloseEditor (*instance, host, idle);
+    }
+
+    TEST_F (Win32Editor, DrawsInTheHostsWindow)
+    {
+        const auto instance = TestHost::createInstance();
+        ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host.getHandle()), 1);
+        idle (*instance);
+
+        const auto pixels = host.captureFirstChild();
+        EXPECT_EQ (pixels.size(), (size_t) (324 * 140));
+        EXPECT_GT (std::set<uint32_t> (pixels.begin(), pixels.end()).size(), 1u) << "a blank window";
+        instance->dispatch (effEditClose);
     }
 
     TEST_F (Win32Editor, ClosingTheInstanceWithTheEditorOpenRemovesIt)

@@ -69,6 +69,51 @@ std::vector<std::pair<int, int>> Win32HostWindow::getChildSizes() const
     return sizes;
 }
 
+std::vector<uint32_t> Win32HostWindow::captureFirstChild() const
+{
+    auto* const child = GetWindow (window, GW_CHILD);
+    RECT bounds{};
+
+    if (child == nullptr || !GetClientRect (child, &bounds) || bounds.right <= 0 || bounds.bottom <= 0)
+        return {};
+
+    const auto width = bounds.right, height = bounds.bottom;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof (format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height; // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+
+    void* bits = nullptr;
+    auto* const windowContext = GetDC (child);
+    auto* const memoryContext = CreateCompatibleDC (windowContext);
+    auto* const bitmap = CreateDIBSection (windowContext, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<uint32_t> pixels;
+
+    if (bitmap != nullptr)
+    {
+        auto* const previous = SelectObject (memoryContext, bitmap);
+
+        if (BitBlt (memoryContext, 0, 0, width, height, windowContext, 0, 0, SRCCOPY))
+        {
+            const auto* const first = static_cast<const uint32_t*> (bits);
+            pixels.assign (first, first + (size_t) width * (size_t) height);
+
+            for (auto& pixel : pixels)
+                pixel &= 0xffffff;
+        }
+
+        SelectObject (memoryContext, previous);
+        DeleteObject (bitmap);
+    }
+
+    DeleteDC (memoryContext);
+    ReleaseDC (child, windowContext);
+    return pixels;
+}
+
 void Win32HostWindow::dispatchPendingMessages()
 {
     MSG message;

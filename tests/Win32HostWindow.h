@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
 
     /** The size of each window embedded directly in this one. */
     std::vector<std::pair<int, int>> getChildSizes() const;
+
+    /** What the first window embedded in this one shows, row by row, each pixel as 0xRRGGBB;
+        empty if there is none.
+    */
+    std::vector<uint32_t> captureFirstChild() const;
 
     /** Dispatches every message waiting for the calling thread's windows, a plug-in's among them,
         as a host's message loop does.
