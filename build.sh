@@ -8,10 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
+# clang and its runtime libraries (libFuzzer) build the fuzz targets that ./test.sh runs.
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          juce-modules-source fst-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core)
-# The cross compiler, its zlib, dpkg-dev for unpacking the libpng and libjpeg sources, and wine for
-# running the Windows tests.
+          juce-modules-source fst-dev libexpat1-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core
+          clang libclang-rt-14-dev)
+# The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
+# wine for running the Windows tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
 
 build_only=false
@@ -34,7 +36,13 @@ install_missing_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return
     local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Missing Debian packages: ${missing[*]}. Run ./build.sh as root, or install sudo." >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -35,8 +35,11 @@ namespace
         {
             const VstEditorWindow editor (*instance);
 
-            if (!editor.isOpen() || !editor.idleUntilPainted (paintTimeout))
-                return state.SkipWithError ("the editor did not open and paint on the X display");
+            if (!editor.isOpen())
+                return state.SkipWithError (("the editor did not open: " + editor.getOpenError()).c_str());
+
+            if (!editor.idleUntilPainted (paintTimeout))
+                return state.SkipWithError ("the editor did not paint on the X display");
         }
     }
 

@@ -1,6 +1,5 @@
 # Brindle.dll for 64-bit Windows hosts: the Linux library's sources and JUCE, cross-built with
 # cmake/mingw-w64-x86_64.cmake, and a Windows host test program that wine runs.
-include(${CMAKE_CURRENT_LIST_DIR}/WindowsImageLibraries.cmake)
 
 target_link_libraries(brindle_core PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB)
 # JUCE's own notice that its MinGW build draws text with GDI rather than DirectWrite.

@@ -5,10 +5,10 @@
 #include "StateBlob.h"
 #include "editor/BrindleAudioProcessorEditor.h"
 
+#include <cstdint>
+
 namespace
 {
-    const char* const stateTag = "BrindleState";
-
     struct Coefficient
     {
         std::atomic<double> BrindleAudioProcessor::*member;
@@ -29,6 +29,28 @@ namespace
                 return &element.getAttributeValue (i);
 
         return nullptr;
+    }
+
+    // True if an output starts inside an input's frames past its start: going forward, its
+    // writes would overwrite input samples of later frames. Addresses are compared as numbers,
+    // since the host's buffers need not belong to one array.
+    bool writesAheadOfReads (const float* const* inputs, const float* const* outputs, int numFrames) noexcept
+    {
+        const auto span = (std::uintptr_t) numFrames * sizeof (float);
+
+        for (int o = 0; o < 2; ++o)
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                const auto output = reinterpret_cast<std::uintptr_t> (outputs[o]);
+                const auto input = reinterpret_cast<std::uintptr_t> (inputs[i]);
+
+                if (output > input && output - input < span)
+                    return true;
+            }
+        }
+
+        return false;
     }
 
     const juce::String channelName (int channelIndex, const char* direction)
@@ -98,14 +120,25 @@ void BrindleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     if (buffer.getNumChannels() != 2)
         return;
 
-    auto* const left = buffer.getWritePointer (0);
-    auto* const right = buffer.getWritePointer (1);
-    const auto numSamples = buffer.getNumSamples();
+    processChannels (buffer.getArrayOfReadPointers(),
+                     buffer.getArrayOfWritePointers(),
+                     buffer.getNumSamples());
+    midiMessages.clear();
+}
 
-    for (int i = 0; i < numSamples; ++i)
+void BrindleAudioProcessor::processChannels (const float* const* inputs,
+                                             float* const* outputs,
+                                             int numFrames) const noexcept
+{
+    const float* const inL = inputs[0];
+    const float* const inR = inputs[1];
+    float* const outL = outputs[0];
+    float* const outR = outputs[1];
+
+    const auto processFrame = [&] (int i)
     {
-        const double l = left[i];
-        const double r = right[i];
+        const double l = inL[i];
+        const double r = inR[i];
 
         // Read anew for every sample, so an edit takes effect from the next one on.
         const auto a = m11.load (std::memory_order_relaxed);
@@ -113,11 +146,20 @@ void BrindleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         const auto c = m21.load (std::memory_order_relaxed);
         const auto d = m22.load (std::memory_order_relaxed);
 
-        left[i] = (float) (a * l + b * r);
-        right[i] = (float) (d * r + c * l);
-    }
+        outL[i] = (float) (a * l + b * r);
+        outR[i] = (float) (d * r + c * l);
+    };
 
-    midiMessages.clear();
+    if (writesAheadOfReads (inputs, outputs, numFrames))
+    {
+        for (auto i = numFrames; --i >= 0;)
+            processFrame (i);
+    }
+    else
+    {
+        for (int i = 0; i < numFrames; ++i)
+            processFrame (i);
+    }
 }
 
 void BrindleAudioProcessor::prepareToPlay (double, int) {}

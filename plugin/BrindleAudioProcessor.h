@@ -22,6 +22,9 @@ public:
     std::atomic<double> m21{ 0.0 };
     std::atomic<double> m22{ 1.0 };
 
+    /** The state element's tag, in the host's chunk and in preset files. */
+    static constexpr const char* stateTag = "BrindleState";
+
     std::unique_ptr<juce::XmlElement> buildStateXml() const;
     void applyStateXml (const juce::XmlElement* state);
 
@@ -33,6 +36,14 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) noexcept override;
     using juce::AudioProcessor::processBlock;
+
+    /** The matrix from two input channels into two output channels, where the host's buffers may
+        be shared or overlap in any way: each frame's two input samples are read before either of
+        its outputs is written, and the frames run in the order that reads every input before an
+        output overwrites it. Outputs that overlap inputs both before and after their starts
+        leave no such order; they get the forward one.
+    */
+    void processChannels (const float* const* inputs, float* const* outputs, int numFrames) const noexcept;
 
     // Still how a VST2 host labels pins; JUCE 7 keeps these only as deprecated virtuals.
     const juce::String getInputChannelName (int channelIndex) const override;

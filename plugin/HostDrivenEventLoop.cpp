@@ -10,6 +10,11 @@ namespace juce
 } // namespace juce
 #endif
 
+void HostDrivenEventLoop::claimMessageThread()
+{
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+}
+
 void HostDrivenEventLoop::processPendingEvents()
 {
 #if JUCE_LINUX || JUCE_BSD

@@ -6,6 +6,9 @@
 */
 struct HostDrivenEventLoop
 {
+    /** Makes the calling thread JUCE's message thread, as the thread the host drives the editor on. */
+    static void claimMessageThread();
+
     /** Dispatches every message and window event that is waiting, then returns. */
     static void processPendingEvents();
 };

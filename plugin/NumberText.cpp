@@ -28,6 +28,10 @@ namespace
         return juce::String (text);
     }
 
+    // Beyond the digit count of any mantissa a String can hold, so that clamping an exponent here
+    // never changes which way a long mantissa tips the magnitude.
+    constexpr long long maxExponent = 1'000'000'000'000'000LL;
+
     bool isCSpace (juce::juce_wchar c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
     bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
@@ -35,8 +39,8 @@ namespace
     /** The longest decimal prefix of a text, as C's strtod would take it. */
     struct DecimalPrefix
     {
-        std::string digits;      // sign, mantissa and exponent, ready for from_chars
-        long decimalMagnitude{}; // roughly log10 of the value; decides overflow against underflow
+        std::string digits;           // sign, mantissa and exponent, ready for from_chars
+        long long decimalMagnitude{}; // roughly log10 of the value; decides overflow against underflow
         bool negative{};
 
         explicit DecimalPrefix (juce::String::CharPointerType p)
@@ -109,12 +113,12 @@ namespace
                 return;
 
             std::string exponent = negativeExponent ? "e-" : "e";
-            long value = 0;
+            long long value = 0;
 
             for (; isDigit (*q); ++q)
             {
                 exponent += (char) *q;
-                value = std::min (value * 10 + (long) (*q - '0'), 100000L);
+                value = std::min (value * 10 + (*q - '0'), maxExponent);
             }
 
             digits += exponent;

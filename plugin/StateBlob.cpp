@@ -1,5 +1,8 @@
 #include "StateBlob.h"
 
+#include "BrindleIdentity.h"
+#include "toolkit/SafeXmlParser.h"
+
 #include <cstring>
 
 namespace
@@ -17,16 +20,11 @@ namespace
         return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     }
 
-    // One character per byte, up to the first zero byte.
-    juce::String textFromBytes (const juce::uint8* bytes, int maxLength)
+    // The text ends at the first zero byte, if one comes before its stored length.
+    size_t textLength (const juce::uint8* bytes, size_t maxLength) noexcept
     {
-        juce::Array<juce::juce_wchar> characters;
-
-        for (int i = 0; i < maxLength && bytes[i] != 0; ++i)
-            characters.add (bytes[i]);
-
-        return juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()),
-                             (size_t) characters.size());
+        const auto* const zero = std::memchr (bytes, 0, maxLength);
+        return zero != nullptr ? (size_t) (static_cast<const juce::uint8*> (zero) - bytes) : maxLength;
     }
 } // namespace
 
@@ -50,7 +48,7 @@ void StateBlob::write (const juce::XmlElement& element, juce::MemoryBlock& desti
 
 std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= headerSize)
+    if (data == nullptr || sizeInBytes <= headerSize || sizeInBytes > BrindleIdentity::maxChunkSize)
         return nullptr;
 
     const auto* const bytes = static_cast<const juce::uint8*> (data);
@@ -61,13 +59,14 @@ std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInB
     // Compared as signed 32-bit numbers: a stored length of 2^31 or more gives no text.
     const auto storedLength = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
 
-    if (storedLength == 0)
+    if (storedLength <= 0)
         return nullptr;
 
-    const auto text = textFromBytes (bytes + headerSize, juce::jmin (sizeInBytes - headerSize, storedLength));
+    const auto* const text = bytes + headerSize;
+    const auto length = textLength (text, (size_t) juce::jmin (sizeInBytes - headerSize, storedLength));
 
-    if (text.isEmpty())
+    if (length == 0)
         return nullptr;
 
-    return juce::XmlDocument::parse (text);
+    return SafeXmlParser::parse (text, length, SafeXmlParser::Encoding::oneCharacterPerByte).root;
 }

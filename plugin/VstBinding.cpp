@@ -6,6 +6,8 @@
 #include "VstEditorHolder.h"
 
 #include <cstring>
+#include <limits>
+#include <mutex>
 
 namespace
 {
@@ -13,7 +15,14 @@ namespace
 
     constexpr int numChannels = 2;
     constexpr double defaultSampleRate = 44100.0;
-    constexpr int idleTimerIntervalMs = 250;
+
+    // Hosts create and close instances on whatever threads they like: this lock covers the list
+    // of live instances and the start and stop of JUCE's services, so no two of them overlap.
+    std::mutex& instancesLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
 
     juce::Array<VstBinding*>& liveInstances()
     {
@@ -43,12 +52,12 @@ namespace
         }
     }
 
-    intptr_t copyString (const juce::String& text, void* destination)
+    intptr_t copyString (const juce::String& text, void* destination, int bufferSize)
     {
         if (destination == nullptr)
             return 0;
 
-        text.copyToUTF8 (static_cast<char*> (destination), kVstMaxStringLength);
+        text.copyToUTF8 (static_cast<char*> (destination), (size_t) bufferSize);
         return 1;
     }
 
@@ -56,6 +65,21 @@ namespace
     void copyTruncated (const juce::String& text, char (&destination)[size])
     {
         text.copyToUTF8 (destination, size);
+    }
+
+    void clearOutputs (float* const* outputs, int32_t sampleFrames) noexcept
+    {
+        if (outputs == nullptr || sampleFrames <= 0)
+            return;
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            if (outputs[ch] != nullptr)
+                juce::FloatVectorOperations::clear (outputs[ch], (int) sampleFrames);
+    }
+
+    bool hasEveryChannel (const float* const* channels) noexcept
+    {
+        return channels != nullptr && channels[0] != nullptr && channels[1] != nullptr;
     }
 } // namespace
 
@@ -67,18 +91,27 @@ std::unique_ptr<BrindleAudioProcessor> VstBinding::makeBrindleProcessor()
 
 vst::AEffect* VstBinding::createInstance (vst::HostCallback host, ProcessorFactory makeProcessor) noexcept
 {
-    startGuiServicesIfNeeded();
-
     try
     {
-        if (host != nullptr && host (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) != 0)
+        if (host == nullptr || host (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+            return nullptr;
+
+        const std::scoped_lock lock (instancesLock());
+        startGuiServicesIfNeeded();
+
+        try
+        {
             return &(new VstBinding (host, makeProcessor()))->effect;
+        }
+        catch (...)
+        {
+            stopGuiServicesIfUnused();
+        }
     }
     catch (...)
     {
     }
 
-    stopGuiServicesIfUnused();
     return nullptr;
 }
 
@@ -120,7 +153,6 @@ VstBinding::VstBinding (vst::HostCallback host, std::unique_ptr<BrindleAudioProc
 
 VstBinding::~VstBinding()
 {
-    stopTimer();
     isShuttingDown = true;
     destroyEditor();
     processor.reset();
@@ -134,39 +166,46 @@ VstBinding* VstBinding::bindingOf (vst::AEffect* e) noexcept
 
 //==============================================================================
 intptr_t VstBinding::dispatcherCallback (
-    vst::AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+    vst::AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) noexcept
 {
     auto* const binding = bindingOf (e);
 
     if (binding == nullptr || binding->isShuttingDown)
         return 0;
 
-    if (opcode == effClose)
+    try
     {
-        delete binding;
-        stopGuiServicesIfUnused();
-        return 1;
-    }
+        if (opcode == effClose)
+        {
+            const std::scoped_lock lock (instancesLock());
+            delete binding;
+            stopGuiServicesIfUnused();
+            return 1;
+        }
 
-    return binding->dispatch (opcode, index, value, ptr, opt);
+        return binding->dispatch (opcode, index, value, ptr, opt);
+    }
+    catch (...)
+    {
+        return 0;
+    }
 }
 
 intptr_t VstBinding::dispatch (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
     switch (opcode)
     {
-        case effOpen:
-            startTimer (idleTimerIntervalMs);
-            return 0;
-
         case effGetProgram:
             return processor->getCurrentProgram();
 
         case effGetProgramName:
+            copyString ({}, ptr, kVstMaxProgNameLen);
+            return 0;
+
         case effGetParamLabel:
         case effGetParamDisplay:
         case effGetParamName:
-            copyString ({}, ptr);
+            copyString ({}, ptr, kVstMaxParamStrLen);
             return 0;
 
         case effSetSampleRate:
@@ -174,14 +213,23 @@ intptr_t VstBinding::dispatch (int32_t opcode, int32_t index, intptr_t value, vo
             return 0;
 
         case effSetBlockSize:
-            blockSize = (int) value;
+            if (value >= 1)
+                blockSize = (int) juce::jmin (value, (intptr_t) std::numeric_limits<int>::max());
+
             return 0;
 
         case effMainsChanged:
             if (value != 0)
+            {
                 resume();
+                // The host reads the record without a lock, so only its dispatcher thread writes it.
+                effect.initialDelay = processor->getLatencySamples();
+            }
             else
+            {
                 suspend();
+            }
+
             return 0;
 
         case effEditGetRect:
@@ -234,11 +282,13 @@ intptr_t VstBinding::dispatchIdentity (int32_t opcode, void* ptr) const
             return kPlugCategEffect;
 
         case effGetEffectName:
+            return copyString (BrindleIdentity::name, ptr, kVstMaxEffectNameLen);
+
         case effGetProductString:
-            return copyString (BrindleIdentity::name, ptr);
+            return copyString (BrindleIdentity::name, ptr, kVstMaxProductStrLen);
 
         case effGetVendorString:
-            return copyString (BrindleIdentity::vendor, ptr);
+            return copyString (BrindleIdentity::vendor, ptr, kVstMaxVendorStrLen);
 
         case effGetVendorVersion:
             return BrindleIdentity::version;
@@ -352,78 +402,94 @@ intptr_t VstBinding::setChunk (bool program, const void* data, intptr_t size)
 //==============================================================================
 void VstBinding::resume()
 {
-    const auto rate = sampleRate > 0.0 ? sampleRate : defaultSampleRate;
-
     for (int pin = 0; pin < numChannels; ++pin)
     {
         hostCallback (&effect, audioMasterPinConnected, pin, 0, nullptr, 0.0f);
         hostCallback (&effect, audioMasterPinConnected, pin, 1, nullptr, 0.0f);
     }
 
-    processor->setPlayConfigDetails (numChannels, numChannels, rate, blockSize);
-    processor->prepareToPlay (rate, blockSize);
-    effect.initialDelay = processor->getLatencySamples();
+    // Recursive: processReplacing resumes while it holds the lock already.
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    const double lastRate = sampleRate;
+    const auto rate = lastRate > 0.0 ? lastRate : defaultSampleRate;
+    const int size = blockSize;
+
+    processor->setPlayConfigDetails (numChannels, numChannels, rate, size);
+    processor->prepareToPlay (rate, size);
     isProcessing = true;
 }
 
 void VstBinding::suspend()
 {
+    const juce::ScopedLock lock (processor->getCallbackLock());
     processor->releaseResources();
     isProcessing = false;
 }
 
+bool VstBinding::resumeIfSuspended() noexcept
+{
+    try
+    {
+        if (!isProcessing)
+            resume();
+
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 void VstBinding::processReplacing (float** inputs, float** outputs, int32_t sampleFrames) noexcept
 {
-    if (!isProcessing)
-        resume();
-
+    // The one lock of the audio path: uncontended unless the host resumes or suspends meanwhile.
     const juce::ScopedLock lock (processor->getCallbackLock());
-    const auto frames = juce::jmax (0, (int) sampleFrames);
 
-    for (int ch = 0; ch < numChannels; ++ch)
-        if (inputs[ch] != outputs[ch] && frames > 0)
-            std::memcpy (outputs[ch], inputs[ch], sizeof (float) * (size_t) frames);
+    if (!resumeIfSuspended() || !hasEveryChannel (inputs) || !hasEveryChannel (outputs))
+    {
+        clearOutputs (outputs, sampleFrames);
+        return;
+    }
 
-    // Refers to the host's memory: nothing is copied or allocated.
-    juce::AudioBuffer<float> buffer (outputs, numChannels, frames);
-    processor->processBlock (buffer, noMidi);
+    processor->processChannels (inputs, outputs, juce::jmax (0, (int) sampleFrames));
 }
 
 void VstBinding::processReplacingCallback (vst::AEffect* e,
                                            float** inputs,
                                            float** outputs,
-                                           int32_t sampleFrames)
+                                           int32_t sampleFrames) noexcept
 {
     if (auto* const binding = bindingOf (e); binding != nullptr && !binding->isShuttingDown)
         binding->processReplacing (inputs, outputs, sampleFrames);
 }
 
 // The accumulating and double-precision calls are not offered in the flags; they leave the output alone.
-void VstBinding::processCallback (vst::AEffect*, float**, float**, int32_t) {}
+void VstBinding::processCallback (vst::AEffect*, float**, float**, int32_t) noexcept {}
 
-void VstBinding::processDoubleReplacingCallback (vst::AEffect*, double**, double**, int32_t) {}
+void VstBinding::processDoubleReplacingCallback (vst::AEffect*, double**, double**, int32_t) noexcept {}
 
-void VstBinding::setParameterCallback (vst::AEffect*, int32_t, float) {}
+void VstBinding::setParameterCallback (vst::AEffect*, int32_t, float) noexcept {}
 
-float VstBinding::getParameterCallback (vst::AEffect*, int32_t) { return 0.0f; }
+float VstBinding::getParameterCallback (vst::AEffect*, int32_t) noexcept { return 0.0f; }
 
 //==============================================================================
 intptr_t VstBinding::dispatchEditor (int32_t opcode, void* ptr)
 {
+    // Hosts may make instances on one thread and drive their editors on another, as JUCE's own
+    // Linux wrappers allow: whichever thread sends editor requests is the message thread.
+    HostDrivenEventLoop::claimMessageThread();
+
     switch (opcode)
     {
         case effEditGetRect:
-            if (ptr == nullptr || !makeEditorIfNeeded())
-                return 0;
-
-            editorRect = { 0, 0, (int16_t) editorHolder->getHeight(), (int16_t) editorHolder->getWidth() };
-            *static_cast<vst::ERect**> (ptr) = &editorRect;
-            return (intptr_t) &editorRect;
+            return getEditorRect (ptr);
 
         case effEditOpen:
             destroyEditor();
+            editorHolder = makeEditor();
 
-            if (!makeEditorIfNeeded())
+            if (editorHolder == nullptr)
                 return 0;
 
             editorHolder->attachToHostWindow (ptr);
@@ -446,22 +512,35 @@ intptr_t VstBinding::dispatchEditor (int32_t opcode, void* ptr)
     }
 }
 
-bool VstBinding::makeEditorIfNeeded()
+// Measures the open editor, or else one made for the purpose and deleted again at once: an editor
+// kept from here would be one that nothing shows, since effEditOpen builds its own.
+intptr_t VstBinding::getEditorRect (void* ptr)
 {
-    if (editorHolder == nullptr && !isShuttingDown && processor != nullptr)
-        if (auto* const editor = processor->createEditorIfNeeded())
-            editorHolder =
-                std::make_unique<VstEditorHolder> (*processor,
-                                                   std::unique_ptr<juce::AudioProcessorEditor> (editor));
+    if (ptr == nullptr)
+        return 0;
 
-    return editorHolder != nullptr;
+    const auto measured = editorHolder == nullptr ? makeEditor() : nullptr;
+    const auto* const editor = editorHolder != nullptr ? editorHolder.get() : measured.get();
+
+    if (editor == nullptr)
+        return 0;
+
+    editorRect = { 0, 0, (int16_t) editor->getHeight(), (int16_t) editor->getWidth() };
+    *static_cast<vst::ERect**> (ptr) = &editorRect;
+    return (intptr_t) &editorRect;
+}
+
+std::unique_ptr<VstEditorHolder> VstBinding::makeEditor()
+{
+    if (isShuttingDown || processor == nullptr)
+        return {};
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+
+    if (editor == nullptr)
+        return {};
+
+    return std::make_unique<VstEditorHolder> (*processor, std::move (editor));
 }
 
 void VstBinding::destroyEditor() { editorHolder.reset(); }
-
-// Hosts that run a modal loop of their own while a mouse button is down still want idle calls.
-void VstBinding::timerCallback()
-{
-    if (editorHolder != nullptr && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
-        hostCallback (&effect, audioMasterIdle, 0, 0, nullptr, 0.0f);
-}

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 class BrindleAudioProcessor;
@@ -12,10 +13,14 @@ class VstEditorHolder;
 /** One plug-in instance as a VST 2.4 host sees it: the AEffect record, its dispatcher and its
     process calls, bound to one BrindleAudioProcessor.
 
-    The first instance starts JUCE's GUI services on the calling thread, which becomes the message
-    thread, unless they are running already; closing the last instance shuts down what it started.
+    The first instance starts JUCE's GUI services unless they are running already; closing the
+    last instance shuts down what it started. Instances may be created and closed on any threads.
+    The thread that sends the editor requests is made JUCE's message thread on each of them.
+
+    Every call from the host catches whatever is thrown inside and answers 0, leaving the outputs
+    silent.
 */
-class VstBinding : private juce::Timer
+class VstBinding
 {
 public:
     using ProcessorFactory = std::unique_ptr<BrindleAudioProcessor> (*)();
@@ -26,25 +31,25 @@ public:
 
     static std::unique_ptr<BrindleAudioProcessor> makeBrindleProcessor();
 
-    ~VstBinding() override;
+    ~VstBinding();
 
 private:
     VstBinding (vst::HostCallback host, std::unique_ptr<BrindleAudioProcessor> processor);
 
     static VstBinding* bindingOf (vst::AEffect* effect) noexcept;
     static intptr_t BRINDLE_VST_CALLBACK dispatcherCallback (
-        vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+        vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) noexcept;
     static void BRINDLE_VST_CALLBACK processReplacingCallback (vst::AEffect*,
                                                                float** inputs,
                                                                float** outputs,
-                                                               int32_t sampleFrames);
-    static void BRINDLE_VST_CALLBACK processCallback (vst::AEffect*, float**, float**, int32_t);
+                                                               int32_t sampleFrames) noexcept;
+    static void BRINDLE_VST_CALLBACK processCallback (vst::AEffect*, float**, float**, int32_t) noexcept;
     static void BRINDLE_VST_CALLBACK processDoubleReplacingCallback (vst::AEffect*,
                                                                      double**,
                                                                      double**,
-                                                                     int32_t);
-    static void BRINDLE_VST_CALLBACK setParameterCallback (vst::AEffect*, int32_t, float);
-    static float BRINDLE_VST_CALLBACK getParameterCallback (vst::AEffect*, int32_t);
+                                                                     int32_t) noexcept;
+    static void BRINDLE_VST_CALLBACK setParameterCallback (vst::AEffect*, int32_t, float) noexcept;
+    static float BRINDLE_VST_CALLBACK getParameterCallback (vst::AEffect*, int32_t) noexcept;
 
     intptr_t dispatch (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
     intptr_t dispatchIdentity (int32_t opcode, void* ptr) const;
@@ -57,12 +62,13 @@ private:
     static intptr_t canDo (const char* query);
 
     void processReplacing (float** inputs, float** outputs, int32_t sampleFrames) noexcept;
+    bool resumeIfSuspended() noexcept;
     void resume();
     void suspend();
 
-    bool makeEditorIfNeeded();
+    intptr_t getEditorRect (void* ptr);
+    std::unique_ptr<VstEditorHolder> makeEditor();
     void destroyEditor();
-    void timerCallback() override;
 
     vst::AEffect effect{};
     vst::HostCallback hostCallback;
@@ -71,11 +77,13 @@ private:
     vst::ERect editorRect{};
     vst::VstSpeakerArrangement inputArrangement{}, outputArrangement{};
     juce::MemoryBlock chunkMemory;
-    juce::MidiBuffer noMidi;
-    double sampleRate = 44100.0;
-    int blockSize = 1024;
-    bool isProcessing = false;
-    bool isShuttingDown = false;
+
+    // The host sets these on its dispatcher thread while processReplacing may resume on the audio
+    // thread; resume and suspend run under the processor's callback lock, as processing does.
+    std::atomic<double> sampleRate{ 44100.0 };
+    std::atomic<int> blockSize{ 1024 };
+    std::atomic<bool> isProcessing{ false };
+    std::atomic<bool> isShuttingDown{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VstBinding)
 };

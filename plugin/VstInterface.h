@@ -167,7 +167,14 @@ namespace vst
     };
 
     constexpr int32_t kVstVersion = 2400;
+
+    // The sizes of the text buffers that hosts hand over, terminator included, per request.
     constexpr int kVstMaxStringLength = 64;
+    constexpr int kVstMaxEffectNameLen = 32;
+    constexpr int kVstMaxVendorStrLen = 64;
+    constexpr int kVstMaxProductStrLen = 64;
+    constexpr int kVstMaxProgNameLen = 24;
+    constexpr int kVstMaxParamStrLen = 8;
     constexpr int kVstMaxLabelLength = 64;
     constexpr int kVstMaxShortLabelLength = 8;
 

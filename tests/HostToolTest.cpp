@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -177,7 +178,8 @@ namespace
 
             const auto result = run (arguments);
             ASSERT_EQ (result.exitCode, 0) << result.err;
-            EXPECT_EQ (result.err, "") << "no progress line for a short file";
+            EXPECT_EQ (result.err, "state in effect: M11=0 M12=1 M21=1 M22=0\n")
+                << "the state and no progress line for a short file";
 
             const auto output = readWav (file ("out.wav"));
             SCOPED_TRACE (arguments.joinIntoString (" "));
@@ -187,6 +189,53 @@ namespace
             ASSERT_EQ (output.audio.getNumChannels(), 2);
             EXPECT_EQ (channel (output.audio, 0), channel (expected, 1));
             EXPECT_EQ (channel (output.audio, 1), channel (expected, 0));
+        }
+    }
+
+    TEST_F (HostTool, RenderReadsPresetsAsThePlugInReadsChunks)
+    {
+        struct Case
+        {
+            const char* what;
+            const char* content; // null: a FIFO
+            const char* error;   // null: renders with the channels swapped
+        };
+        const Case cases[] = {
+            { "children after text",
+              R"(<BrindleState M11="0" M12="1" M21="1" M22="0">t<b><c/></b></BrindleState>)",
+              nullptr },
+            { "a processing instruction before text", "<BrindleState><?pi?>t</BrindleState>", nullptr },
+            { "ending inside a character reference", "<B>&#x", "not XML (" },
+            { "a document type", R"(<!DOCTYPE B [<!ENTITY a "b">]><B M11="&a;"/>)", "not XML (" },
+            { "a FIFO", nullptr, "preset.xml: not a regular file" },
+        };
+        const auto input = noise (2, 100);
+        writeWav ("in.wav", input, 32);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            file ("preset.xml").deleteFile();
+
+            if (c.content != nullptr)
+                ASSERT_TRUE (file ("preset.xml").replaceWithText (c.content));
+            else
+                ASSERT_EQ (mkfifo (path ("preset.xml").toRawUTF8(), 0600), 0);
+
+            const auto result =
+                run ({ "render", pluginLibrary, "in.wav", "out.wav", "--preset", "preset.xml" });
+
+            if (c.error != nullptr)
+            {
+                EXPECT_NE (result.exitCode, 0);
+                EXPECT_TRUE (result.err.contains (c.error)) << result.err;
+                continue;
+            }
+
+            ASSERT_EQ (result.exitCode, 0) << result.err;
+            const auto output = readWav (file ("out.wav")).audio;
+            const auto swapped = c.content == cases[0].content;
+            EXPECT_EQ (channel (output, 0), channel (input, swapped ? 1 : 0));
         }
     }
 
@@ -201,6 +250,34 @@ namespace
         ASSERT_EQ (output.getNumChannels(), 2);
         EXPECT_EQ (channel (output, 0), channel (input, 0));
         EXPECT_EQ (channel (output, 1), channel (input, 1));
+    }
+
+    TEST_F (HostTool, RenderWithAPresetSaysWhatStateTookEffect)
+    {
+        writeWav ("in.wav", noise (2, 100), 32);
+
+        const struct
+        {
+            const char* preset;
+            const char* stateInEffect;
+        } table[] = {
+            { R"(<BrindleState M11="0.5" M12="-2" M21="1e-3" M22="4"/>)", "M11=0.5 M12=-2 M21=0.001 M22=4" },
+            { R"(<BrindleState M12="0.25"/>)", "M11=1 M12=0.25 M21=0 M22=1" },
+            { R"(<brindlestate m22="-1"/>)", "M11=1 M12=0 M21=0 M22=-1" },
+            { R"(<OtherState M11="3"/>)", "M11=1 M12=0 M21=0 M22=1" },
+        };
+
+        for (const auto& row : table)
+        {
+            SCOPED_TRACE (row.preset);
+            ASSERT_TRUE (file ("preset.xml").replaceWithText (row.preset));
+
+            const auto result =
+                run ({ "render", pluginLibrary, "in.wav", "out.wav", "--preset", "preset.xml" });
+
+            ASSERT_EQ (result.exitCode, 0) << result.err;
+            EXPECT_EQ (result.err, juce::String ("state in effect: ") + row.stateInEffect + "\n");
+        }
     }
 
     TEST_F (HostTool, LongRenderShowsItsProgressOnTheErrorStream)

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -92,6 +94,30 @@ namespace
             const auto read = NumberText::fromText (juce::String::fromUTF8 (row.text));
             EXPECT_EQ (read, row.value) << row.text;
             EXPECT_EQ (std::signbit (read), std::signbit (row.value)) << row.text;
+        }
+    }
+
+    TEST (NumberText, OverflowAndUnderflowCountEveryDigit)
+    {
+        const std::string zeros (100000, '0');
+        const std::pair<std::string, double> table[] = {
+            { "1" + zeros + "e-200000", 0.0 },
+            { "-1" + zeros + "e-200000", -0.0 },
+            { "0." + zeros + "1e200000", inf },
+            { "-0." + zeros + "1e200000", -inf },
+            { "1" + zeros + "e-100000", 1.0 },
+            { "0." + zeros + "1e100001", 1.0 },
+            { "1" + zeros + "e-99000", inf },
+            { "0." + zeros + "1e99000", 0.0 },
+            { "1" + zeros + "e-1" + std::string (30, '0'), 0.0 },
+            { "0." + zeros + "1e1" + std::string (30, '0'), inf },
+        };
+
+        for (const auto& [text, value] : table)
+        {
+            const auto read = NumberText::fromText (juce::String (text));
+            EXPECT_EQ (read, value) << text.substr (0, 8) << "... (" << text.size() << " characters)";
+            EXPECT_EQ (std::signbit (read), std::signbit (value)) << text.substr (0, 8);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "editor/BrindleEditor.h"
 #include "plugin/BrindleAudioProcessor.h"
 #include "plugin/NumberText.h"
+#include "tests/BoundedRun.h"
 #include "tests/ComponentSearch.h"
 #include "tests/FakeFileDialogs.h"
 #include "tests/TempFolder.h"
@@ -8,6 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -210,5 +218,208 @@ namespace
         auto* const field = ComponentSearch::named<juce::Label> (orphan, "EditM11");
         field->setText ("typed", juce::sendNotificationSync);
         EXPECT_EQ (field->getText(), "typed");
+    }
+
+    //==============================================================================
+    std::string repeated (const std::string& part, int times)
+    {
+        std::string text;
+
+        for (int i = 0; i < times; ++i)
+            text += part;
+
+        return text;
+    }
+
+    std::string manyAttributesThenM11 (int count)
+    {
+        std::string text = "<BrindleState";
+
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string (i) + "=\"0\"";
+
+        return text + " M11=\"2\"/>";
+    }
+
+    // Little-endian UTF-16 with its byte-order mark, for ASCII text.
+    std::string utf16 (const std::string& ascii)
+    {
+        std::string bytes = "\xff\xfe";
+
+        for (const auto c : ascii)
+            bytes += std::string ({ c, '\0' });
+
+        return bytes;
+    }
+
+    TEST_F (PresetBar, HostileFilesFinishAtOnceAndLoadNothingOrTheDocumentedState)
+    {
+        struct HostileFile
+        {
+            const char* what;
+            std::string content;
+            Values expected;
+        };
+        const Values start{ 3.0, 4.0, 5.0, 6.0 };
+        const std::string bom = "\xef\xbb\xbf";
+        const std::string zeros (100000, '0');
+        const HostileFile table[] = {
+            { "a processing instruction before text",
+              "<BrindleState><?pi?>t</BrindleState>",
+              { 1, 0, 0, 1 } },
+            { "an unterminated processing instruction", "<BrindleState M11=\"2\"><?pi", start },
+            { "ending inside a character reference", "<B>&#x", start },
+            { "ending inside a reference in a state", "<BrindleState M11=\"2\">&#x", start },
+            { "an entity declaration", "<!DOCTYPEx[<!ENTITY  444;&>]><B>&;", start },
+            { "a document type", "<!DOCTYPE BrindleState><BrindleState M11=\"2\"/>", start },
+            { "an undefined entity", "<BrindleState M11=\"&secret;\"/>", start },
+            { "28,000 nested elements", repeated ("<a>", 28000) + repeated ("</a>", 28000), start },
+            { "30,000 attributes before M11", manyAttributesThenM11 (30000), start },
+            { "a start tag cut short", "<BrindleState M11=\"9\"", start },
+            { "an element never closed", declaration.toStdString() + "<BrindleState M11=\"9\">", start },
+            { "code points above U+10FFFF", "<BrindleState M11=\"&#x400032;&#x40002E;&#x400035;\"/>", start },
+            { "only the byte-order mark", bom, start },
+            { "a cut byte-order mark", bom.substr (0, 2), start },
+            { "one byte", "<", start },
+            { "the byte-order mark and one byte", bom + "<", start },
+            { "the byte-order mark and a state", bom + "<BrindleState M11=\"2\"/>", { 2, 0, 0, 1 } },
+            { "a UTF-16 state", utf16 ("<BrindleState M11=\"2\"/>"), { 2, 0, 0, 1 } },
+            { "a zero byte inside", std::string ("<BrindleState M11=\"2\"/>\0junk", 29), start },
+            { "a long mantissa underflowing",
+              "<BrindleState M11=\"1" + zeros + "e-200000\"/>",
+              { 0, 0, 0, 1 } },
+            { "a long fraction overflowing",
+              "<BrindleState M11=\"0." + zeros + "1e200000\"/>",
+              { HUGE_VAL, 0, 0, 1 } },
+        };
+
+        for (const auto& row : table)
+        {
+            setValues (start);
+            temp.file ("preset.xml").replaceWithData (row.content.data(), row.content.size());
+            const BoundedRun run (row.what);
+
+            loadThroughDialog (temp.file ("preset.xml"));
+
+            EXPECT_EQ (values(), row.expected) << row.what;
+            EXPECT_LT (run.peakGrowthMiB(), 64) << row.what;
+        }
+    }
+
+    // A listening socket, as a stray program could leave one in the preset folder.
+    class BoundSocket
+    {
+    public:
+        explicit BoundSocket (const juce::File& path)
+            : fd (socket (AF_UNIX, SOCK_STREAM, 0))
+        {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            path.getFullPathName().copyToUTF8 (address.sun_path, sizeof (address.sun_path));
+            bound = fd >= 0 && bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+        }
+
+        ~BoundSocket()
+        {
+            if (fd >= 0)
+                close (fd);
+        }
+
+        const int fd;
+        bool bound = false;
+
+        JUCE_DECLARE_NON_COPYABLE (BoundSocket)
+    };
+
+    TEST_F (PresetBar, SteppingOntoAFifoOrADeviceAndLoadingASocketLoadNothing)
+    {
+        temp.write ("a.xml", preset (R"(M11="2")"));
+        ASSERT_EQ (mkfifo (temp.file ("b-fifo.xml").getFullPathName().toRawUTF8(), 0600), 0);
+        ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (temp.file ("c-device.xml"), false));
+        temp.write ("d.xml", preset (R"(M11="3")"));
+        loadThroughDialog (temp.file ("a.xml"));
+
+        struct Step
+        {
+            const char* shownName;
+            double m11;
+        };
+        const Step steps[] = { { "b-fifo.xml", 2 }, { "c-device.xml", 2 }, { "d.xml", 3 }, { "a.xml", 2 } };
+
+        for (const auto& step : steps)
+        {
+            const BoundedRun run (step.shownName);
+            click (nextButton());
+
+            EXPECT_EQ (shownFileName(), step.shownName);
+            EXPECT_EQ (processor.m11.load(), step.m11) << step.shownName;
+        }
+
+        // JUCE does not list sockets, so one is reached through the dialog.
+        const BoundSocket socket (temp.file ("e-socket.xml"));
+        ASSERT_TRUE (socket.bound);
+        const BoundedRun run ("a socket");
+        loadThroughDialog (temp.file ("e-socket.xml"));
+        EXPECT_EQ (processor.m11.load(), 2.0);
+        EXPECT_EQ (shownFileName(), "e-socket.xml");
+    }
+
+    /** A file size limit for this process, with SIGXFSZ ignored so that passing it makes a short
+        write instead of ending the process; both are put back on destruction. */
+    class FileSizeLimit
+    {
+    public:
+        explicit FileSizeLimit (rlim_t bytes)
+            : oldHandler (std::signal (SIGXFSZ, SIG_IGN))
+        {
+            getrlimit (RLIMIT_FSIZE, &oldLimit);
+            rlimit limit = oldLimit;
+            limit.rlim_cur = bytes;
+            setrlimit (RLIMIT_FSIZE, &limit);
+        }
+
+        ~FileSizeLimit()
+        {
+            setrlimit (RLIMIT_FSIZE, &oldLimit);
+            std::signal (SIGXFSZ, oldHandler);
+        }
+
+    private:
+        void (*const oldHandler) (int);
+        rlimit oldLimit{};
+
+        JUCE_DECLARE_NON_COPYABLE (FileSizeLimit)
+    };
+
+    TEST_F (PresetBar, ASaveCutShortKeepsTheOldFileAndIsReported)
+    {
+        const auto saved = preset (R"(M11="0.5" M12="-1" M21="2" M22="0.25")");
+        const auto size = (rlim_t) saved.getNumBytesAsUTF8();
+        const juce::String old = "old preset";
+
+        struct Saving
+        {
+            rlim_t limit;
+            bool succeeds;
+        };
+        const Saving table[] = { { size / 2, false }, { size - 1, false }, { 0, false }, { size, true } };
+
+        for (const auto& row : table)
+        {
+            const auto file = temp.write ("mix.xml", old);
+            dialogs->reportedFailures.clear();
+            setValues ({ 0.5, -1.0, 2.0, 0.25 });
+            dialogs->answer = file;
+            {
+                const FileSizeLimit limit (row.limit);
+                click (saveButton());
+            }
+
+            SCOPED_TRACE ("limit " + std::to_string (row.limit));
+            EXPECT_EQ (file.loadFileAsString(), row.succeeds ? saved : old);
+            EXPECT_EQ (dialogs->reportedFailures.size(), row.succeeds ? 0 : 1);
+            EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+                << "a temporary file was left behind";
+        }
     }
 } // namespace

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
-intptr_t TestHost::versionAnswer = vst::kVstVersion;
+#include <mutex>
+
+std::atomic<intptr_t> TestHost::versionAnswer{ vst::kVstVersion };
 std::map<int32_t, int> TestHost::requests;
 
 intptr_t TestHost::callback (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
+    static std::mutex requestsLock;
+    const std::scoped_lock lock (requestsLock);
     ++requests[opcode];
-    return opcode == vst::audioMasterVersion ? versionAnswer : 0;
+    return opcode == vst::audioMasterVersion ? versionAnswer.load() : 0;
 }
 
 const VstLibrary& TestHost::library()

@@ -81,6 +81,17 @@ namespace
         EXPECT_EQ (RecordingProcessor::released, 1);
     }
 
+    TEST (VstBindingResume, BlockSizesBelowOneAreIgnored)
+    {
+        Instance instance;
+        instance.dispatch (vst::effSetBlockSize, 256);
+        instance.dispatch (vst::effSetBlockSize, 0);
+        instance.dispatch (vst::effSetBlockSize, -64);
+        instance.dispatch (vst::effMainsChanged, 1);
+
+        EXPECT_EQ (RecordingProcessor::prepared, (Preparations{ { 44100.0, 256 } }));
+    }
+
     TEST (VstBindingResume, ASuspendedInstanceResumesOnItsNextBlock)
     {
         Instance instance;

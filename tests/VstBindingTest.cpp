@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -68,19 +69,27 @@ namespace
             EXPECT_EQ (instance->dispatch (opcode, 0, 1), answer) << "opcode " << opcode;
     }
 
-    TEST (VstBindingIdentity, StringsEndWithinTheHostsBuffer)
+    TEST (VstBindingIdentity, StringsEndWithinTheBufferEachRequestIsGiven)
     {
         const auto instance = TestHost::createInstance();
+        const std::pair<int32_t, int> limits[] = {
+            { effGetEffectName, kVstMaxEffectNameLen },    { effGetVendorString, kVstMaxVendorStrLen },
+            { effGetProductString, kVstMaxProductStrLen }, { effGetProgramName, kVstMaxProgNameLen },
+            { effGetParamLabel, kVstMaxParamStrLen },      { effGetParamDisplay, kVstMaxParamStrLen },
+            { effGetParamName, kVstMaxParamStrLen },
+        };
 
-        for (const auto opcode : { effGetEffectName, effGetVendorString, effGetProductString })
+        for (const auto& [opcode, limit] : limits)
         {
             std::array<char, 2 * kVstMaxStringLength> buffer;
             buffer.fill ('x');
-            EXPECT_EQ (instance->dispatch (opcode, 0, 0, buffer.data()), 1);
+            instance->dispatch (opcode, 0, 0, buffer.data());
 
-            const auto length = std::strlen (buffer.data());
-            EXPECT_LT (length, (size_t) kVstMaxStringLength);
-            EXPECT_EQ (buffer[length + 1], 'x') << "wrote past the terminator";
+            const auto end = std::find (buffer.begin(), buffer.begin() + limit, '\0');
+            ASSERT_NE (end, buffer.begin() + limit)
+                << "no terminator within " << limit << ", opcode " << opcode;
+            EXPECT_TRUE (std::all_of (end + 1, buffer.end(), [] (char c) { return c == 'x'; }))
+                << "wrote past the terminator, opcode " << opcode;
         }
     }
 
@@ -272,6 +281,145 @@ namespace
         {
             EXPECT_EQ (block->left, input.left);
             EXPECT_EQ (block->right, input.right);
+        }
+    }
+
+
+    /** Where a block's four channels start in one stretch of memory, in frames, so that the host's
+        pointers can be shared, crossed or overlapping as a host may pass them.
+    */
+    struct Layout
+    {
+        const char* name;
+        int in0, in1, out0, out1;
+    };
+
+    struct Matrix
+    {
+        const char* name;
+        double m11, m12, m21, m22;
+
+        std::vector<unsigned char> state() const
+        {
+            const auto text = [] (double v) { return "\"" + std::to_string (v) + "\""; };
+            return StateBlobBytes::of ("<BrindleState M11=" + text (m11) + " M12=" + text (m12)
+                                       + " M21=" + text (m21) + " M22=" + text (m22) + "/>");
+        }
+    };
+
+    constexpr int layoutFrames = 16;
+
+    // Offsets of a few frames make the partly overlapping rows; in each, the outputs move the same
+    // way relative to the inputs they overlap.
+    const Layout layouts[] = {
+        { "separate", 0, 16, 32, 48 },
+        { "in place", 0, 16, 0, 16 },
+        { "crossed in place", 0, 16, 16, 0 },
+        { "left output on the right input", 0, 16, 16, 32 },
+        { "right output on the left input", 0, 16, 32, 0 },
+        { "both outputs on one buffer", 0, 16, 32, 32 },
+        { "both outputs on the left input", 0, 16, 0, 0 },
+        { "outputs a few frames behind", 8, 32, 5, 29 },
+        { "outputs a few frames ahead", 8, 32, 11, 35 },
+        { "crossed, a few frames behind", 8, 32, 27, 3 },
+        { "crossed, a few frames ahead", 8, 32, 37, 13 },
+    };
+
+    const Matrix matrices[] = {
+        { "swap", 0.0, 1.0, 1.0, 0.0 },
+        { "general", 0.75, -1.25, 2.5, 0.3 },
+    };
+
+    TEST (VstBindingProcess, EveryBufferLayoutGivesTheFormula)
+    {
+        const auto instance = TestHost::createInstance();
+        instance->resume (44100.0, layoutFrames);
+
+        for (const auto& matrix : matrices)
+        {
+            instance->setChunk (matrix.state());
+
+            for (const auto& layout : layouts)
+            {
+                SCOPED_TRACE (std::string (matrix.name) + ", " + layout.name);
+                std::vector<float> memory (64);
+
+                for (int i = 0; i < layoutFrames; ++i)
+                {
+                    memory[(size_t) (layout.in0 + i)] = 0.125f * (float) (i + 1) + 0.01f;
+                    memory[(size_t) (layout.in1 + i)] = -0.375f * (float) (i + 1) + 0.02f;
+                }
+
+                const auto before = memory;
+                std::array<float*, 2> inputs{ memory.data() + layout.in0, memory.data() + layout.in1 };
+                std::array<float*, 2> outputs{ memory.data() + layout.out0, memory.data() + layout.out1 };
+                instance->processReplacing (inputs.data(), outputs.data(), layoutFrames);
+
+                for (int i = 0; i < layoutFrames; ++i)
+                {
+                    const double l = before[(size_t) (layout.in0 + i)];
+                    const double r = before[(size_t) (layout.in1 + i)];
+                    const auto left = (float) (matrix.m11 * l + matrix.m12 * r);
+                    const auto right = (float) (matrix.m22 * r + matrix.m21 * l);
+
+                    // Where both outputs share a buffer, the right output is written last.
+                    if (layout.out0 != layout.out1)
+                    {
+                        EXPECT_EQ (memory[(size_t) (layout.out0 + i)], left) << "frame " << i;
+                    }
+
+                    EXPECT_EQ (memory[(size_t) (layout.out1 + i)], right) << "frame " << i;
+                }
+            }
+        }
+    }
+
+    TEST (VstBindingProcess, MissingChannelsGiveSilenceAndNoCrash)
+    {
+        const struct
+        {
+            const char* name;
+            bool noInputs, noOutputs;
+            int missingInput, missingOutput;
+        } table[] = {
+            { "no input array", true, false, -1, -1 },  { "no output array", false, true, -1, -1 },
+            { "no arrays", true, true, -1, -1 },        { "no left input", false, false, 0, -1 },
+            { "no right input", false, false, 1, -1 },  { "no left output", false, false, -1, 0 },
+            { "no right output", false, false, -1, 1 }, { "no left input or output", false, false, 0, 0 },
+        };
+
+        const auto instance = TestHost::createInstance();
+        instance->setChunk (swapState);
+
+        for (const auto& row : table)
+        {
+            SCOPED_TRACE (row.name);
+            auto input = StereoBlock (8);
+            const auto original = input;
+            StereoBlock output (8);
+            std::array<float*, 2> inputs = input.channels, outputs = output.channels;
+
+            if (row.missingInput >= 0)
+                inputs[(size_t) row.missingInput] = nullptr;
+
+            if (row.missingOutput >= 0)
+                outputs[(size_t) row.missingOutput] = nullptr;
+
+            instance->processReplacing (row.noInputs ? nullptr : inputs.data(),
+                                        row.noOutputs ? nullptr : outputs.data(),
+                                        8);
+
+            const std::vector<float> silence (8, 0.0f);
+            EXPECT_EQ (input.left, original.left);
+            EXPECT_EQ (input.right, original.right);
+
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                const auto& written = ch == 0 ? output.left : output.right;
+                const auto& untouched = ch == 0 ? original.left : original.right;
+                EXPECT_EQ (written, row.noOutputs || outputs[ch] == nullptr ? untouched : silence)
+                    << "channel " << ch;
+            }
         }
     }
 

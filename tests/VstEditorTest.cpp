@@ -31,7 +31,7 @@ namespace
                 GTEST_SKIP() << "needs an X display";
 
             host = std::make_unique<XHostWindow> (400, 200);
-            ASSERT_TRUE (host->isOpen());
+            ASSERT_TRUE (host->isOpen()) << host->getOpenError();
         }
 
         std::unique_ptr<XHostWindow> host;
@@ -67,6 +67,36 @@ namespace
         EXPECT_TRUE (host->getChildSizes().empty());
     }
 
+    TEST_F (VstEditor, OpensAndIdlesOnAThreadOtherThanTheOneThatMadeTheInstance)
+    {
+        const auto instance = TestHost::createInstance();
+        std::string openError;
+        bool painted = false;
+        std::vector<std::pair<int, int>> embedded;
+
+        // A host that scans on one thread and runs its user interface on another.
+        std::thread ui (
+            [&]
+            {
+                const VstEditorWindow editor (*instance);
+                openError = editor.getOpenError();
+
+                if (editor.isOpen())
+                {
+                    painted = editor.idleUntilPainted (std::chrono::seconds (2));
+                    embedded = editor.getHostWindow().getChildSizes();
+                }
+            });
+        ui.join();
+
+        EXPECT_EQ (openError, "");
+        EXPECT_TRUE (painted);
+        EXPECT_EQ (embedded, (std::vector<std::pair<int, int>>{ { 324, 140 } }));
+
+        // Back on the thread that made it, the editor opens as before.
+        openAndCloseEditor (*instance, *host, idle);
+    }
+
     /** Real input events from xdotool, as a user's mouse and keyboard make them. */
     void xdotool (const std::string& arguments)
     {
@@ -100,7 +130,7 @@ namespace
 
         {
             const VstEditorWindow editor (*instance);
-            ASSERT_TRUE (editor.isOpen());
+            ASSERT_TRUE (editor.isOpen()) << editor.getOpenError();
             ASSERT_TRUE (editor.idleUntilPainted (std::chrono::seconds (2)));
             const auto before = m12Field (editor);
 
@@ -122,7 +152,7 @@ namespace
 
         // A fresh editor draws the field from the stored state: the same pixels mean the field shows 0.5.
         const VstEditorWindow reopened (*instance);
-        ASSERT_TRUE (reopened.isOpen());
+        ASSERT_TRUE (reopened.isOpen()) << reopened.getOpenError();
         ASSERT_TRUE (reopened.idleUntilPainted (std::chrono::seconds (2)));
         EXPECT_EQ (m12Field (reopened), edited);
     }

@@ -96,7 +96,7 @@ namespace
     {
         constexpr int width = 64, height = 48;
         XHostWindow host (width, height);
-        ASSERT_TRUE (host.isOpen());
+        ASSERT_TRUE (host.isOpen()) << host.getOpenError();
 
         // Each component on its own, mixed values, an overlap and the far corner.
         const std::vector<Patch> patches = { { 0, 0, 8, 8, 0xff0000 },     { 8, 0, 8, 8, 0x00ff00 },
@@ -124,7 +124,7 @@ namespace
         expectCaptures();
 
         const XHostWindow cover (width, height);
-        ASSERT_TRUE (cover.isOpen());
+        ASSERT_TRUE (cover.isOpen()) << cover.getOpenError();
         SCOPED_TRACE ("covered by another window");
         expectCaptures();
     }
@@ -132,7 +132,7 @@ namespace
     TEST_F (XHostWindowCapture, IsEmptyOutsideTheWindow)
     {
         const XHostWindow host (32, 16);
-        ASSERT_TRUE (host.isOpen());
+        ASSERT_TRUE (host.isOpen()) << host.getOpenError();
         EXPECT_EQ (host.capture().rgb.size(), 32u * 16u);
 
         const int rectangles[][4] = { { -1, 0, 4, 4 }, { 0, -1, 4, 4 }, { 29, 0, 4, 4 },

@@ -1,6 +1,8 @@
 #include "FileManager.h"
 
 #include "toolkit/JuceFileDialogs.h"
+#include "toolkit/RegularFileReader.h"
+#include "toolkit/SafeXmlParser.h"
 
 #include <algorithm>
 #include <string>
@@ -134,10 +136,15 @@ void FileManager::setDirectoryFromPreferences (const juce::String& attributeName
                                .getFullPathName();
     const juce::File preferences (appFolder + "/PreferencesGeneral.xml");
 
-    if (!preferences.existsAsFile())
+    const auto contents = RegularFileReader::read (preferences, maxPreferencesFileSize);
+
+    if (contents.outcome != RegularFileReader::Outcome::read)
         return;
 
-    const auto root = juce::XmlDocument::parse (preferences);
+    const auto root = SafeXmlParser::parse (contents.bytes.getData(),
+                                            contents.bytes.getSize(),
+                                            SafeXmlParser::Encoding::declaredInText)
+                          .root;
 
     if (root == nullptr)
         return;

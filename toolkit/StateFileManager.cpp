@@ -1,17 +1,26 @@
 #include "StateFileManager.h"
 
+#include "toolkit/RegularFileReader.h"
+#include "toolkit/SafeXmlParser.h"
+
 namespace
 {
-    bool writeThroughTemporaryFile (const juce::File& target, const juce::String& text)
+    // The bytes of the text as the preset file holds them: UTF-8 with CR LF line breaks.
+    juce::MemoryBlock fileBytesOf (const juce::String& text)
     {
-        if (target.getParentDirectory().createDirectory().failed())
-            return false;
+        juce::MemoryOutputStream bytes;
+        bytes.writeText (text, false, false, "\r\n");
+        return bytes.getMemoryBlock();
+    }
 
-        const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    // JUCE's stream ignores a short write (a full disk, a file size limit), so the size that
+    // reached the disk is checked before the temporary file may replace the old one.
+    bool writeWhole (const juce::File& destination, const juce::MemoryBlock& bytes)
+    {
         {
-            juce::FileOutputStream out (temporary.getFile());
+            juce::FileOutputStream out (destination);
 
-            if (!out.openedOk() || !out.writeText (text, false, false, "\r\n"))
+            if (!out.openedOk() || !out.write (bytes.getData(), bytes.getSize()))
                 return false;
 
             out.flush();
@@ -19,7 +28,18 @@ namespace
             if (out.getStatus().failed())
                 return false;
         }
-        return temporary.overwriteTargetFileWithTemporary();
+        return destination.getSize() == (juce::int64) bytes.getSize();
+    }
+
+    bool writeThroughTemporaryFile (const juce::File& target, const juce::String& text)
+    {
+        if (target.getParentDirectory().createDirectory().failed())
+            return false;
+
+        // Deleted with this object unless it has been moved over the target.
+        const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+        return writeWhole (temporary.getFile(), fileBytesOf (text))
+               && temporary.overwriteTargetFileWithTemporary();
     }
 } // namespace
 
@@ -76,20 +96,14 @@ void StateFileManager::saveStateToFile (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> StateFileManager::readPresetFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
+    const auto contents = RegularFileReader::read (file, maxPresetFileSize);
 
-    if (!in.openedOk())
+    if (contents.outcome != RegularFileReader::Outcome::read)
         return nullptr;
 
-    // One byte past the limit tells an oversized file, whatever size it claims.
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxPresetFileSize + 1));
-
-    if (bytes.getSize() > maxPresetFileSize)
-        return nullptr;
-
-    return juce::parseXML (
-        juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize())));
+    const auto& bytes = contents.bytes;
+    return SafeXmlParser::parse (bytes.getData(), bytes.getSize(), SafeXmlParser::Encoding::declaredInText)
+        .root;
 }
 
 bool StateFileManager::writePresetFile (const juce::File& file, const juce::XmlElement& element)

@@ -32,12 +32,13 @@ public:
     virtual void saveStateToFile (const juce::File& file);
 
 protected:
-    /** The root element of a preset file, or null when the file is missing, too big or not XML.
-        Parsed from text, so that the document cannot pull in other files. */
+    /** The root element of a preset file, or null when the file is missing, not a regular file,
+        too big or not well-formed XML. No document type is read, so a preset cannot pull in
+        other files or expand entities. */
     static std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file);
 
-    /** Replaces the file with the element's document, keeping the old file whole on failure,
-        which the user is told of. */
+    /** Replaces the file with the element's document, keeping the old file whole on failure
+        (a short write included), which the user is told of. */
     bool writePresetFile (const juce::File& file, const juce::XmlElement& element);
 
     juce::String stateTagName{ "State" };

@@ -44,8 +44,13 @@ namespace
 
         const PluginHost host (args.getFile (0));
 
+        // A plug-in may ignore a preset or take only part of it: say what it holds now.
         if (!preset.empty())
+        {
             host.getInstance().setChunk (preset);
+            std::cerr << "state in effect: " << PresetChunk::describeState (host.getInstance().getChunk())
+                      << std::endl;
+        }
 
         WavRenderer (host.getInstance(), blockSize).render (args.getFile (1), args.getFile (2));
     }

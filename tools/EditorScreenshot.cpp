@@ -39,7 +39,7 @@ void EditorScreenshot::write (const VstInstance& instance, const juce::File& png
     const VstEditorWindow editor (instance);
 
     if (!editor.isOpen())
-        juce::ConsoleApplication::fail ("the plug-in's editor did not open on the display");
+        juce::ConsoleApplication::fail ("the plug-in's editor did not open: " + editor.getOpenError());
 
     if (!editor.idleUntilPainted (paintTimeout))
         juce::ConsoleApplication::fail ("the plug-in's editor did not paint");

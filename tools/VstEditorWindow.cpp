@@ -16,10 +16,19 @@ VstEditorWindow::VstEditorWindow (const VstInstance& i)
     vst::ERect* rect = nullptr;
 
     if (instance.dispatch (vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+    {
+        openError = "the plug-in gave no editor rectangle";
         return;
+    }
 
     host = std::make_unique<XHostWindow> (rect->right - rect->left, rect->bottom - rect->top);
-    open = host->isOpen() && instance.dispatch (vst::effEditOpen, 0, 0, host->getHandle()) != 0;
+
+    if (!host->isOpen())
+        openError = host->getOpenError();
+    else if (instance.dispatch (vst::effEditOpen, 0, 0, host->getHandle()) == 0)
+        openError = "the plug-in refused to open its editor";
+    else
+        open = true;
 }
 
 VstEditorWindow::~VstEditorWindow()

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 class VstInstance;
 
@@ -18,6 +19,9 @@ public:
     ~VstEditorWindow();
 
     bool isOpen() const noexcept { return open; }
+
+    /** Why the editor did not open; empty while isOpen(). */
+    const std::string& getOpenError() const noexcept { return openError; }
 
     /** The window the editor is embedded in; only while isOpen(). */
     const XHostWindow& getHostWindow() const noexcept { return *host; }
@@ -37,4 +41,5 @@ private:
     const VstInstance& instance;
     std::unique_ptr<XHostWindow> host;
     bool open = false;
+    std::string openError;
 };

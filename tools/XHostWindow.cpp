@@ -4,8 +4,16 @@
 
 #include <X11/Xutil.h>
 
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
 namespace
 {
+    constexpr auto openPatience = std::chrono::seconds (1);
+    constexpr auto openRetryPause = std::chrono::milliseconds (20);
+
     /** One colour component of a true-colour pixel, scaled to 0..255. */
     uint32_t component (unsigned long pixel, unsigned long mask)
     {
@@ -22,8 +30,42 @@ namespace
     }
 } // namespace
 
+_XDisplay* XHostWindow::openDisplay (std::string& error)
+{
+    const std::string name = XDisplayName (nullptr);
+
+    if (name.empty())
+    {
+        error = "cannot open an X display: DISPLAY is not set";
+        return nullptr;
+    }
+
+    const auto end = std::chrono::steady_clock::now() + openPatience;
+
+    for (;;)
+    {
+        errno = 0;
+
+        if (auto* const opened = XOpenDisplay (nullptr))
+            return opened;
+
+        // Xlib leaves the socket's error in errno; 0 means the server answered with a refusal.
+        const auto reason = errno;
+
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            error = "cannot open the X display \"" + name + "\": "
+                    + (reason != 0 ? std::system_category().message (reason)
+                                   : "the server refused the connection");
+            return nullptr;
+        }
+
+        std::this_thread::sleep_for (openRetryPause);
+    }
+}
+
 XHostWindow::XHostWindow (int width, int height)
-    : display (XOpenDisplay (nullptr))
+    : display (openDisplay (openError))
     , windowWidth (width)
     , windowHeight (height)
 {

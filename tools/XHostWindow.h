@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,11 +38,17 @@ public:
         bool operator!= (const Pixels& other) const { return !operator== (other); }
     };
 
-    /** Maps the window at the screen's top-left corner; without a display, isOpen() is false. */
+    /** Maps the window at the screen's top-left corner. A display that refuses the connection is
+        asked again for up to a second, since a server may still be starting or resetting; if it
+        never answers, isOpen() is false and getOpenError() says why.
+    */
     XHostWindow (int width, int height);
     ~XHostWindow();
 
     bool isOpen() const noexcept { return display != nullptr; }
+
+    /** Names the display and the reason it could not be opened; empty while isOpen(). */
+    const std::string& getOpenError() const noexcept { return openError; }
 
     /** What effEditOpen takes on Linux: the window's id. */
     void* getHandle() const noexcept { return reinterpret_cast<void*> (window); }
@@ -65,6 +72,9 @@ public:
     XHostWindow& operator= (const XHostWindow&) = delete;
 
 private:
+    static _XDisplay* openDisplay (std::string& error);
+
+    std::string openError;
     _XDisplay* display;
     unsigned long window = 0;
     int windowWidth, windowHeight;

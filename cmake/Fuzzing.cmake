@@ -1,0 +1,21 @@
+# -DBRINDLE_FUZZ=ON (with clang) adds libFuzzer targets for the three readers of untrusted text:
+# the state chunk, the preset file and the number text. Everything compiles with coverage for
+# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+option(BRINDLE_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(BRINDLE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "BRINDLE_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+
+    set(BRINDLE_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+    add_compile_options(${BRINDLE_FUZZ_FLAGS})
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(brindle_add_fuzzer name source)
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE ${BRINDLE_WARNINGS})
+    target_link_libraries(${name} PRIVATE brindle_core)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
