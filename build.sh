@@ -2,8 +2,10 @@
 # Builds Brindle on Debian 12, installing any missing Debian packages first.
 #   ./build.sh               build, then run the demo: a channel swap through the new plug-in
 #   ./build.sh --build-only  build only
+#   ./build.sh --windows     also cross-build Brindle.dll for Windows hosts, into $BUILD_DIR/windows
 #   ./build.sh --install     build, then install the plug-ins and factory presets for this user
 #   ./build.sh --uninstall   remove exactly the files --install installs
+# The options combine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +16,24 @@ PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev)
 # LV2's own tools and library list, validate and host Brindle.lv2 in the tests.
 PACKAGES+=(lilv-utils liblilv-dev lv2-dev sordi)
+# The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
+# wine for running the Windows tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
+
+build_only=false
+windows=false
+install=
+for option in "$@"; do
+    case $option in
+        --build-only) build_only=true ;;
+        --windows) windows=true ;;
+        --install | --uninstall) install=$option ;;
+        *) echo "unknown option: $option" >&2; exit 2 ;;
+    esac
+done
+if $windows; then
+    PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+fi
 
 install_missing_packages() {
     local missing=()
@@ -34,15 +54,22 @@ install_missing_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-[ "${1:-}" = "--uninstall" ] && exec tools/install-plugins.sh --uninstall
+[ "$install" = --uninstall ] && exec tools/install-plugins.sh --uninstall
 
 install_missing_packages
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
-[ "${1:-}" = "--build-only" ] && exit 0
-[ "${1:-}" = "--install" ] && exec tools/install-plugins.sh --install "$BUILD_DIR"
+if $windows; then
+    cmake -S . -B "$BUILD_DIR/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+          -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
+    cmake --build "$BUILD_DIR/windows" --parallel "$(nproc)"
+fi
+
+[ "$install" = --install ] && exec tools/install-plugins.sh --install "$BUILD_DIR"
+$build_only && exit 0
 echo "Built $BUILD_DIR/Brindle.so"
+$windows && echo "Built $BUILD_DIR/windows/Brindle.dll"
 
 # Demo: a generated stereo signal through the plug-in with the channel-swap preset.
 HOST="$BUILD_DIR/brindle-host"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds Brindle and runs the whole test suite; the GUI tests run on a virtual X display.
-# Then builds the fuzz targets with clang in a second build folder and runs each for a few
-# seconds with a fixed seed, so that a reader of untrusted input that regresses shows at once.
+# Builds Brindle for Linux and Windows and runs the whole test suite, the Windows part under wine;
+# the GUI tests run on a virtual X display. Then builds the fuzz targets with clang in a build
+# folder of their own and runs each for a few seconds with a fixed seed, so that a reader of
+# untrusted input that regresses shows at once.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./build.sh --build-only
+BUILD_DIR=${BUILD_DIR:-build}
+./build.sh --build-only --windows
 # One at a time: the GUI tests share the display's pointer and keyboard focus. -noreset keeps the
 # server up between tests; an X server that resets when its last client leaves refuses the next one.
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure
+for tests in "$BUILD_DIR" "$BUILD_DIR/windows"; do
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$tests" --output-on-failure
+done
 
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number)

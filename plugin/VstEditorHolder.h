@@ -13,7 +13,9 @@ public:
     /** Tells the processor that its editor goes, then deletes the editor. */
     ~VstEditorHolder() override;
 
-    /** Embeds this holder in the host's native window: on Linux an X11 window id. */
+    /** Embeds this holder in the host's native window: an X11 window id on Linux, an HWND on
+        Windows.
+    */
     void attachToHostWindow (void* hostWindow);
 
     /** Paints what waits to be painted now rather than at JUCE's next display-refresh tick, so an

@@ -264,6 +264,27 @@ namespace
         EXPECT_EQ (shared.right, input.left);
     }
 
+    TEST (VstBindingProcess, TheDefaultStatePassesBothChannelsThrough)
+    {
+        const auto instance = TestHost::createInstance();
+        instance->resume (44100.0, 64);
+
+        const StereoBlock input (16);
+        StereoBlock output (16), shared (16);
+        std::fill (output.left.begin(), output.left.end(), 9.0f);
+        std::fill (output.right.begin(), output.right.end(), 9.0f);
+        auto in = input;
+        instance->processReplacing (in.channels.data(), output.channels.data(), 16);
+        instance->processReplacing (shared.channels.data(), shared.channels.data(), 16);
+
+        for (const auto* block : { &output, &shared })
+        {
+            EXPECT_EQ (block->left, input.left);
+            EXPECT_EQ (block->right, input.right);
+        }
+    }
+
+
     /** Where a block's four channels start in one stretch of memory, in frames, so that the host's
         pointers can be shared, crossed or overlapping as a host may pass them.
     */
@@ -402,6 +423,8 @@ namespace
         }
     }
 
+    // The counter stands in for glibc's allocator; a Windows DLL's own runtime never calls it.
+#if defined(__GLIBC__)
     TEST (VstBindingProcess, AllocatesNothing)
     {
         const auto instance = TestHost::createInstance();
@@ -423,6 +446,7 @@ namespace
         instance->getChunk();
         EXPECT_GT (counter.count(), 0u);
     }
+#endif
 
     TEST (VstBindingProcess, ZeroFramesAndProcessingWithoutResume)
     {

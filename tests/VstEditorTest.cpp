@@ -1,3 +1,4 @@
+#include "EditorOpenAndClose.h"
 #include "TestHost.h"
 #include "tools/VstEditorWindow.h"
 
@@ -21,25 +22,6 @@ namespace
         }
     }
 
-    void openAndCloseEditor (const VstInstance& instance, const XHostWindow& host)
-    {
-        ERect* rect = nullptr;
-        ASSERT_NE (instance.dispatch (effEditGetRect, 0, 0, &rect), 0);
-        ASSERT_NE (rect, nullptr);
-        EXPECT_EQ (rect->top, 0);
-        EXPECT_EQ (rect->left, 0);
-        EXPECT_EQ (rect->bottom, 140);
-        EXPECT_EQ (rect->right, 324);
-
-        ASSERT_EQ (instance.dispatch (effEditOpen, 0, 0, host.getHandle()), 1);
-        idle (instance);
-        EXPECT_EQ (host.getChildSizes(), (std::vector<std::pair<int, int>>{ { 324, 140 } }));
-
-        EXPECT_EQ (instance.dispatch (effEditClose), 0);
-        idle (instance);
-        EXPECT_TRUE (host.getChildSizes().empty()) << "the editor stayed in the host's window";
-    }
-
     class VstEditor : public ::testing::Test
     {
     protected:
@@ -60,7 +42,7 @@ namespace
         const auto instance = TestHost::createInstance();
 
         for (int round = 0; round < 3; ++round)
-            openAndCloseEditor (*instance, *host);
+            openAndCloseEditor (*instance, *host, idle);
     }
 
     TEST_F (VstEditor, OpensAgainAfterTheLastInstanceWasClosed)
@@ -69,8 +51,8 @@ namespace
         {
             const auto first = TestHost::createInstance();
             const auto second = TestHost::createInstance();
-            openAndCloseEditor (*first, *host);
-            openAndCloseEditor (*second, *host);
+            openAndCloseEditor (*first, *host, idle);
+            openAndCloseEditor (*second, *host, idle);
         }
     }
 
@@ -112,7 +94,7 @@ namespace
         EXPECT_EQ (embedded, (std::vector<std::pair<int, int>>{ { 324, 140 } }));
 
         // Back on the thread that made it, the editor opens as before.
-        openAndCloseEditor (*instance, *host);
+        openAndCloseEditor (*instance, *host, idle);
     }
 
     /** Real input events from xdotool, as a user's mouse and keyboard make them. */

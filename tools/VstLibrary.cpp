@@ -1,42 +1,37 @@
 #include "VstLibrary.h"
 
+#include "NativeLibrary.h"
 #include "VstInstance.h"
-
-#include <dlfcn.h>
 
 std::unique_ptr<VstLibrary> VstLibrary::open (const std::string& path, std::string& error)
 {
-    auto* const handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto library = NativeLibrary::open (path, error);
 
-    if (handle == nullptr)
-    {
-        const auto* const reason = dlerror();
-        error = "cannot load " + path + ": " + (reason != nullptr ? reason : "unknown error");
+    if (library == nullptr)
         return nullptr;
-    }
 
-    auto* symbol = dlsym (handle, "VSTPluginMain");
+    auto* symbol = library->findSymbol ("VSTPluginMain");
 
     if (symbol == nullptr)
-        symbol = dlsym (handle, "main");
+        symbol = library->findSymbol ("main");
 
     if (symbol == nullptr)
     {
-        dlclose (handle);
         error = path + " is not a VST 2.4 plug-in: it has no VSTPluginMain or main";
         return nullptr;
     }
 
-    return std::unique_ptr<VstLibrary> (new VstLibrary (handle, reinterpret_cast<vst::EntryProc> (symbol)));
+    const auto entry = reinterpret_cast<vst::EntryProc> (symbol);
+    return std::unique_ptr<VstLibrary> (new VstLibrary (std::move (library), entry));
 }
 
-VstLibrary::VstLibrary (void* h, vst::EntryProc e)
-    : handle (h)
+VstLibrary::VstLibrary (std::unique_ptr<NativeLibrary> l, vst::EntryProc e)
+    : library (std::move (l))
     , entry (e)
 {
 }
 
-VstLibrary::~VstLibrary() { dlclose (handle); }
+VstLibrary::~VstLibrary() = default;
 
 std::unique_ptr<VstInstance> VstLibrary::createInstance (vst::HostCallback host) const
 {
@@ -48,4 +43,4 @@ std::unique_ptr<VstInstance> VstLibrary::createInstance (vst::HostCallback host)
     return std::make_unique<VstInstance> (*effect);
 }
 
-void* VstLibrary::findSymbol (const char* name) const { return dlsym (handle, name); }
+void* VstLibrary::findSymbol (const char* name) const { return library->findSymbol (name); }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+class NativeLibrary;
 class VstInstance;
 
-/** A VST 2.4 plug-in library opened the way a host opens one: dlopen and the entry function. */
+/** A VST 2.4 plug-in library opened the way a host opens one: the system's loader and the entry
+    function.
+*/
 class VstLibrary
 {
 public:
@@ -28,8 +31,8 @@ public:
     VstLibrary& operator= (const VstLibrary&) = delete;
 
 private:
-    VstLibrary (void* handle, vst::EntryProc entry);
+    VstLibrary (std::unique_ptr<NativeLibrary> library, vst::EntryProc entry);
 
-    void* handle;
+    std::unique_ptr<NativeLibrary> library;
     vst::EntryProc entry;
 };
