@@ -1,3 +1,5 @@
+# The LV2 build and the install step, tested the way users meet them.
+
 # Brindle.lv2 as LV2 hosts see it: LV2's own tools (lilv-utils, lv2-dev) list, describe and
 # validate it, and a small host on lilv runs audio, state and UI through it.
 find_package(PkgConfig REQUIRED)

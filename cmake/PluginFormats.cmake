@@ -38,8 +38,10 @@ juce_add_plugin(BrindleFormats
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 target_sources(BrindleFormats PRIVATE plugin/PluginFilter.cpp)
-target_compile_options(BrindleFormats PRIVATE ${BRINDLE_WARNINGS})
-# The VST3 build does not read VST2 states: that would need the VST2 SDK's headers.
+# JUCE puts a source of its own into this target too; it keeps JUCE's defaults.
+set_source_files_properties(plugin/PluginFilter.cpp PROPERTIES COMPILE_OPTIONS "${BRINDLE_WARNINGS}")
+# The VST3 build keeps class IDs of its own instead of standing in for the VST2 plug-in in hosts'
+# projects: JUCE's wrapper would need the VST2 SDK's headers for that, which the product never uses.
 target_compile_definitions(BrindleFormats PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0)
 # Debian's JUCE checks for the URI before it reads the header JUCE writes it into, and otherwise
 # falls back to the product name, which is not a URI; so it is passed by hand.
