@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace
@@ -290,26 +289,14 @@ namespace
         }
     }
 
-    bool hasDisplay() { return std::getenv ("DISPLAY") != nullptr; }
-
-    struct EditorCase
+    // JUCE's VST host leaks the window list of each query for the plug-in's window, so the VST2
+    // editor is opened by the tests of our own host only.
+    TEST_F (JuceVst3Host, EditorOpensOnTheDesktopAtItsSize)
     {
-        const char* formatName;
-        std::function<std::unique_ptr<juce::AudioPluginFormat>()> createFormat;
-        juce::String file;
-    };
-
-    class JuceHostEditor : public ::testing::TestWithParam<EditorCase>
-    {
-    };
-
-    TEST_P (JuceHostEditor, OpensOnTheDesktopAtTheEditorsSize)
-    {
-        if (!hasDisplay())
+        if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs an X display";
 
-        const auto format = GetParam().createFormat();
-        const auto instance = createInstance (*format, GetParam().file);
+        const auto instance = createInstance();
         ASSERT_NE (instance, nullptr);
 
         const std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
@@ -324,12 +311,4 @@ namespace
         EXPECT_EQ (editor->getPeer()->getBounds().getWidth(), 324);
         EXPECT_EQ (editor->getPeer()->getBounds().getHeight(), 140);
     }
-
-    INSTANTIATE_TEST_SUITE_P (
-        Formats,
-        JuceHostEditor,
-        ::testing::Values (
-            EditorCase{ "VST", [] { return std::make_unique<juce::VSTPluginFormat>(); }, pluginLibrary },
-            EditorCase{ "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); }, vst3Bundle }),
-        [] (const auto& testCase) { return std::string (testCase.param.formatName); });
 } // namespace
