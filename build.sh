@@ -3,6 +3,8 @@
 #   ./build.sh               build, then run the demo: a channel swap through the new plug-in
 #   ./build.sh --build-only  build only
 #   ./build.sh --windows     also cross-build Brindle.dll for Windows hosts, into $BUILD_DIR/windows
+#   ./build.sh --install     build, then install the plug-ins and factory presets for this user
+#   ./build.sh --uninstall   remove exactly the files --install installs
 # The options combine.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,16 +14,20 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           juce-modules-source fst-dev libexpat1-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core
           clang libclang-rt-14-dev)
+# LV2's own tools and library list, validate and host Brindle.lv2 in the tests.
+PACKAGES+=(lilv-utils liblilv-dev lv2-dev sordi)
 # The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
 # wine for running the Windows tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
 
 build_only=false
 windows=false
+install=
 for option in "$@"; do
     case $option in
         --build-only) build_only=true ;;
         --windows) windows=true ;;
+        --install | --uninstall) install=$option ;;
         *) echo "unknown option: $option" >&2; exit 2 ;;
     esac
 done
@@ -48,6 +54,8 @@ install_missing_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+[ "$install" = --uninstall ] && exec tools/install-plugins.sh --uninstall
+
 install_missing_packages
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
@@ -58,6 +66,7 @@ if $windows; then
     cmake --build "$BUILD_DIR/windows" --parallel "$(nproc)"
 fi
 
+[ "$install" = --install ] && exec tools/install-plugins.sh --install "$BUILD_DIR"
 $build_only && exit 0
 echo "Built $BUILD_DIR/Brindle.so"
 $windows && echo "Built $BUILD_DIR/windows/Brindle.dll"
@@ -67,8 +76,8 @@ HOST="$BUILD_DIR/brindle-host"
 DEMO="$BUILD_DIR/demo"
 mkdir -p "$DEMO"
 "$HOST" tone "$DEMO/in.wav" --seconds 2
-"$HOST" render "$BUILD_DIR/Brindle.so" "$DEMO/in.wav" "$DEMO/out.wav" --preset tools/demo/swap.xml
+"$HOST" render "$BUILD_DIR/Brindle.so" "$DEMO/in.wav" "$DEMO/out.wav" --preset presets/swap.xml
 echo
-echo "Demo: $DEMO/in.wav through Brindle.so with tools/demo/swap.xml"
+echo "Demo: $DEMO/in.wav through Brindle.so with presets/swap.xml"
 "$HOST" stats "$DEMO/in.wav"
 "$HOST" stats "$DEMO/out.wav"

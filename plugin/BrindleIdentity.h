@@ -1,7 +1,7 @@
 #pragma once
 
-/** What hosts and users see of the plug-in: its names, version, ID, the maker's address and the
-    largest state chunk it reads. */
+/** What hosts and users see of the plug-in: its names, version, IDs in each format, the maker's
+    address and the largest state chunk it reads. */
 namespace BrindleIdentity
 {
     inline constexpr const char* name = "Brindle";
@@ -13,6 +13,20 @@ namespace BrindleIdentity
 
     // 'Brnd', first character in the most significant byte.
     inline constexpr int uniqueId = ('B' << 24) | ('r' << 16) | ('n' << 8) | 'd';
+
+    // VST3 and LV2 hosts keep these in their projects, so they never change. JUCE derives the VST3
+    // component and controller class ids from the two four-character codes, and the build reads
+    // all three from this file.
+    inline constexpr const char* manufacturerCode = "Kstr";
+    inline constexpr const char* pluginCode = "Brnd";
+    inline constexpr const char* lv2Uri = "https://kestrel.example/plugins/brindle";
+
+    constexpr int fourCharCode (const char* code)
+    {
+        return (code[0] << 24) | (code[1] << 16) | (code[2] << 8) | code[3];
+    }
+
+    static_assert (fourCharCode (pluginCode) == uniqueId, "every format shows the same plug-in ID");
 
     // A state is under 200 bytes; a larger chunk is not read at all, like a preset file.
     inline constexpr int maxChunkSize = 1024 * 1024;

@@ -1,0 +1,31 @@
+# The LV2 build and the install step, tested the way users meet them.
+
+# Brindle.lv2 as LV2 hosts see it: LV2's own tools (lilv-utils, lv2-dev) list, describe and
+# validate it, and a small host on lilv runs audio, state and UI through it.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LILV REQUIRED IMPORTED_TARGET lilv-0)
+
+add_executable(brindle_lv2_tests
+    tests/Lv2HostTest.cpp
+    tests/Lv2TestHost.cpp
+    tests/Lv2ToolTest.cpp
+    tests/TestHost.cpp)
+target_compile_options(brindle_lv2_tests PRIVATE ${BRINDLE_WARNINGS})
+target_compile_definitions(brindle_lv2_tests PRIVATE
+    BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
+    BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>"
+    BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
+target_link_libraries(brindle_lv2_tests PRIVATE brindle_core x_editor_host PkgConfig::LILV GTest::gtest_main)
+add_dependencies(brindle_lv2_tests BrindleFormats_LV2 Brindle brindle-host)
+gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)
+
+# The install step for a home folder of its own.
+add_executable(brindle_install_tests tests/InstallTest.cpp)
+target_compile_options(brindle_install_tests PRIVATE ${BRINDLE_WARNINGS})
+target_compile_definitions(brindle_install_tests PRIVATE
+    BRINDLE_INSTALL_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tools/install-plugins.sh"
+    BRINDLE_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    BRINDLE_FACTORY_PRESETS="${CMAKE_CURRENT_SOURCE_DIR}/presets")
+target_link_libraries(brindle_install_tests PRIVATE brindle_core GTest::gtest_main)
+add_dependencies(brindle_install_tests Brindle BrindleFormats_VST3 BrindleFormats_LV2)
+gtest_discover_tests(brindle_install_tests DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,185 @@
+#include "tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace
+{
+    const juce::File installScript (BRINDLE_INSTALL_SCRIPT);
+    const juce::File buildFolder (BRINDLE_BUILD_DIR);
+    const juce::File factoryPresets (BRINDLE_FACTORY_PRESETS);
+
+    using Paths = std::set<juce::String>;
+
+    struct RunResult
+    {
+        int exitCode;
+        juce::StringArray lines;
+    };
+
+    Paths filesUnder (const juce::File& folder)
+    {
+        Paths paths;
+
+        for (const auto& file :
+             folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+            paths.insert (file.getFullPathName());
+
+        return paths;
+    }
+
+    /** The paths a run printed after the word, one a line. */
+    Paths named (const RunResult& run, const juce::String& word)
+    {
+        Paths paths;
+
+        for (const auto& line : run.lines)
+            if (line.startsWith (word + " "))
+                paths.insert (line.fromFirstOccurrenceOf (" ", false, false));
+
+        return paths;
+    }
+
+    /** The install step for a user whose home is a fresh folder. */
+    class InstallStep : public ::testing::Test
+    {
+    protected:
+        InstallStep()
+        {
+            // JUCE finds the documents folder, where the Load dialog starts, from HOME.
+            ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        RunResult run (const juce::StringArray& arguments)
+        {
+            juce::StringArray command{ "env",
+                                       "HOME=" + home.folder.getFullPathName(),
+                                       installScript.getFullPathName() };
+            command.addArray (arguments);
+            juce::ChildProcess process;
+
+            if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+                return { -1, {} };
+
+            const auto output = process.readAllProcessOutput();
+            process.waitForProcessToFinish (60000);
+            return { (int) process.getExitCode(), juce::StringArray::fromLines (output.trimEnd()) };
+        }
+
+        juce::File presetsFolder() const
+        {
+            return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                .getChildFile ("Brindle");
+        }
+
+        /** Each file the step should install, with the file it copies. */
+        std::map<juce::String, juce::File> expectedCopies() const
+        {
+            std::map<juce::String, juce::File> copies;
+            const auto addTree = [&] (const juce::File& source, const juce::File& destination)
+            {
+                if (source.existsAsFile())
+                    copies[destination.getFullPathName()] = source;
+
+                for (const auto& file : source.findChildFiles (juce::File::findFiles, true))
+                    copies[destination.getChildFile (file.getRelativePathFrom (source)).getFullPathName()] =
+                        file;
+            };
+
+            addTree (buildFolder.getChildFile ("Brindle.so"), home.file (".vst/Brindle.so"));
+            addTree (buildFolder.getChildFile ("VST3/Brindle.vst3"), home.file (".vst3/Brindle.vst3"));
+            addTree (buildFolder.getChildFile ("LV2/Brindle.lv2"), home.file (".lv2/Brindle.lv2"));
+            addTree (factoryPresets, presetsFolder());
+            return copies;
+        }
+
+        /** A file of the user's, in a folder that may not exist yet. */
+        juce::File writeUsersFile (const juce::File& file, const juce::String& text) const
+        {
+            file.getParentDirectory().createDirectory();
+            EXPECT_TRUE (file.replaceWithText (text));
+            return file;
+        }
+
+        const TempFolder home;
+    };
+
+    TEST_F (InstallStep, InstallsAndUninstallsExactlyTheFilesItNames)
+    {
+        // The user's own files beside ours stay as they are.
+        writeUsersFile (home.file (".vst/Other.so"), "another plug-in");
+        writeUsersFile (presetsFolder().getChildFile ("mine.xml"), "<BrindleState M11=\"2\"/>");
+        const auto before = filesUnder (home.folder);
+
+        const auto installed = run ({ "--install", buildFolder.getFullPathName() });
+        ASSERT_EQ (installed.exitCode, 0) << installed.lines.joinIntoString ("\n");
+
+        const auto copies = expectedCopies();
+        Paths expected;
+
+        for (const auto& [path, source] : copies)
+        {
+            expected.insert (path);
+            EXPECT_TRUE (juce::File (path).hasIdenticalContentTo (source)) << path;
+        }
+
+        EXPECT_EQ (named (installed, "installed"), expected);
+        auto after = filesUnder (home.folder);
+
+        for (const auto& path : before)
+            EXPECT_EQ (after.erase (path), 1u) << path;
+
+        EXPECT_EQ (after, expected);
+
+        const auto removed = run ({ "--uninstall" });
+        ASSERT_EQ (removed.exitCode, 0) << removed.lines.joinIntoString ("\n");
+        EXPECT_EQ (named (removed, "removed"), expected);
+        EXPECT_EQ (filesUnder (home.folder), before);
+        EXPECT_FALSE (home.file (".vst3/Brindle.vst3").exists());
+        EXPECT_FALSE (home.file (".lv2/Brindle.lv2").exists());
+    }
+
+    TEST_F (InstallStep, PutsThePresetsWhereTheLoadDialogStarts)
+    {
+        struct Documents
+        {
+            const char* userDirs; // null: no ~/.config/user-dirs.dirs
+            const char* folderToCreate;
+        };
+        const Documents table[] = {
+            { nullptr, nullptr },
+            { "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "Papers" },
+            { "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n", nullptr },
+        };
+
+        for (const auto& row : table)
+        {
+            SCOPED_TRACE (row.userDirs == nullptr ? "no user-dirs.dirs" : row.userDirs);
+            home.file (".config").deleteRecursively();
+
+            if (row.userDirs != nullptr)
+                writeUsersFile (home.file (".config/user-dirs.dirs"), row.userDirs);
+
+            if (row.folderToCreate != nullptr)
+                home.file (row.folderToCreate).createDirectory();
+
+            ASSERT_TRUE (run ({ "--install", buildFolder.getFullPathName() }).exitCode == 0);
+            EXPECT_TRUE (presetsFolder().getChildFile ("swap.xml").existsAsFile())
+                << presetsFolder().getFullPathName();
+            ASSERT_TRUE (run ({ "--uninstall" }).exitCode == 0);
+            EXPECT_FALSE (presetsFolder().exists());
+        }
+    }
+
+    TEST_F (InstallStep, RefusesABuildFolderWithoutThePlugins)
+    {
+        const auto result = run ({ "--install", home.file ("no-build").getFullPathName() });
+
+        EXPECT_NE (result.exitCode, 0);
+        EXPECT_TRUE (filesUnder (home.folder).empty());
+    }
+} // namespace

@@ -1,0 +1,202 @@
+#include "Lv2TestHost.h"
+#include "TestHost.h"
+#include "plugin/BrindleIdentity.h"
+#include "tests/Lv2Bundle.h"
+#include "tests/StateBlobBytes.h"
+#include "tests/TempFolder.h"
+#include "tools/XHostWindow.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+    const juce::String hostTool = BRINDLE_HOST_TOOL;
+    const std::string pluginUri = BrindleIdentity::lv2Uri;
+    // JUCE's wrapper keeps the processor's state as one string property under this key.
+    const std::string stateKey = pluginUri + ":StateString";
+    constexpr uint32_t blockSize = 512;
+    constexpr double sampleRate = 44100.0;
+
+    juce::AudioBuffer<float> readWav (const juce::File& file)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+        juce::AudioBuffer<float> audio;
+
+        if (reader == nullptr)
+        {
+            ADD_FAILURE() << "cannot read " << file.getFullPathName();
+            return audio;
+        }
+
+        audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    }
+
+    /** The stereo test signal of the command-line host, as a user would make it. */
+    juce::AudioBuffer<float> toneSignal()
+    {
+        const TempFolder temp;
+        const auto file = temp.file ("tone.wav");
+        juce::ChildProcess tool;
+        EXPECT_TRUE (
+            tool.start (juce::StringArray{ hostTool, "tone", file.getFullPathName(), "--seconds", "0.5" }));
+        tool.waitForProcessToFinish (60000);
+        EXPECT_EQ (tool.getExitCode(), 0u) << tool.readAllProcessOutput();
+        return readWav (file);
+    }
+
+    /** The whole signal through the plug-in in blocks of the host's block length. */
+    juce::AudioBuffer<float> process (Lv2TestHost& host, const juce::AudioBuffer<float>& input)
+    {
+        juce::AudioBuffer<float> output (2, input.getNumSamples());
+
+        for (int start = 0; start < input.getNumSamples(); start += (int) blockSize)
+        {
+            const auto n = juce::jmin ((int) blockSize, input.getNumSamples() - start);
+            const float* inputs[] = { input.getReadPointer (0, start), input.getReadPointer (1, start) };
+            float* outputs[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+            host.process (inputs, outputs, (uint32_t) n);
+        }
+
+        return output;
+    }
+
+    Lv2TestHost::StateProperty stateOf (const StateBlobBytes::Bytes& blob)
+    {
+        const auto text = juce::MemoryBlock (blob.data(), blob.size()).toBase64Encoding();
+        return { stateKey, LV2_ATOM__String, std::string (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1) };
+    }
+
+    /** The processor's state inside the saved one: JUCE's own base64 text, with its terminator. */
+    StateBlobBytes::Bytes blobOf (const std::vector<Lv2TestHost::StateProperty>& state)
+    {
+        const auto property =
+            std::find_if (state.begin(), state.end(), [] (const auto& p) { return p.key == stateKey; });
+
+        if (property == state.end() || property->type != LV2_ATOM__String)
+        {
+            ADD_FAILURE() << "no state string";
+            return {};
+        }
+
+        juce::MemoryBlock blob;
+        EXPECT_TRUE (blob.fromBase64Encoding (property->value.c_str()));
+        const auto* bytes = static_cast<const unsigned char*> (blob.getData());
+        return { bytes, bytes + blob.getSize() };
+    }
+
+    /** The VST2 chunk of Brindle.so given the blob, or its default chunk for an empty one. */
+    StateBlobBytes::Bytes vst2Chunk (const StateBlobBytes::Bytes& blob)
+    {
+        const auto instance = TestHost::createInstance();
+
+        if (!blob.empty())
+            instance->setChunk (blob);
+
+        return instance->getChunk();
+    }
+
+    class Lv2Host : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { Lv2Bundle::putOnLv2Path(); }
+    };
+
+    TEST_F (Lv2Host, RunsTheToneThroughTheDefaultStateUnchanged)
+    {
+        Lv2TestHost host (pluginUri, sampleRate, blockSize);
+        ASSERT_TRUE (host.isLoaded()) << host.getError();
+        ASSERT_EQ (host.getNumAudioInputs(), 2u);
+        ASSERT_EQ (host.getNumAudioOutputs(), 2u);
+
+        const auto input = toneSignal();
+        ASSERT_EQ (input.getNumChannels(), 2);
+        const auto output = process (host, input);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (c, i), input.getSample (c, i))
+                    << "channel " << c << " frame " << i;
+    }
+
+    struct StateCase
+    {
+        const char* text; // empty: the default state
+        double m11, m12, m21, m22;
+    };
+
+    TEST_F (Lv2Host, StateIsTheVst2ChunkRoundTripsAndSetsTheMatrix)
+    {
+        const StateCase cases[] = {
+            { "", 1.0, 0.0, 0.0, 1.0 },
+            { R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)", 0.0, 1.0, 1.0, 0.0 },
+            { R"(<BrindleState M11="0.5" M12="-0.25" M21="2" M22="-1"/>)", 0.5, -0.25, 2.0, -1.0 }
+        };
+        const auto input = toneSignal();
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.text);
+            const auto blob = *c.text == 0 ? StateBlobBytes::Bytes() : StateBlobBytes::of (c.text);
+
+            Lv2TestHost first (pluginUri, sampleRate, blockSize);
+            ASSERT_TRUE (first.isLoaded()) << first.getError();
+
+            if (!blob.empty())
+            {
+                ASSERT_TRUE (first.restoreState ({ stateOf (blob) }));
+            }
+
+            const auto saved = first.saveState();
+            EXPECT_EQ (blobOf (saved), vst2Chunk (blob));
+
+            Lv2TestHost second (pluginUri, sampleRate, blockSize);
+            ASSERT_TRUE (second.isLoaded()) << second.getError();
+            ASSERT_TRUE (second.restoreState (saved));
+            EXPECT_EQ (second.saveState(), saved);
+
+            const auto output = process (second, input);
+
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const auto l = (double) input.getSample (0, i);
+                const auto r = (double) input.getSample (1, i);
+                ASSERT_EQ (output.getSample (0, i), (float) (c.m11 * l + c.m12 * r)) << "frame " << i;
+                ASSERT_EQ (output.getSample (1, i), (float) (c.m21 * l + c.m22 * r)) << "frame " << i;
+            }
+        }
+    }
+
+    TEST_F (Lv2Host, EditorOpensInTheHostWindowAtItsSize)
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display";
+
+        Lv2TestHost host (pluginUri, sampleRate, blockSize);
+        ASSERT_TRUE (host.isLoaded()) << host.getError();
+        const XHostWindow window (400, 300);
+        ASSERT_TRUE (window.isOpen()) << window.getOpenError();
+
+        ASSERT_TRUE (host.openEditor (window.getWindowId())) << host.getError();
+
+        for (int i = 0; i < 20; ++i)
+        {
+            host.idleEditor();
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        const auto expectedSize = std::make_pair (324, 140);
+        EXPECT_EQ (host.getRequestedEditorSize(), expectedSize);
+        const auto children = window.getChildSizes();
+        EXPECT_EQ (std::count (children.begin(), children.end(), expectedSize), 1);
+
+        host.closeEditor();
+        EXPECT_TRUE (window.getChildSizes().empty());
+    }
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+/** One instance of an LV2 plug-in found on LV2_PATH, hosted through lilv as a host does: with the
+    URID map, the options (the block length among them) and the bounded block length, its atom
+    ports given empty sequences, its state saved and restored through the state interface, and
+    its X11 UI embedded in a window the caller owns.
+*/
+class Lv2TestHost
+{
+public:
+    /** One property of a saved state. */
+    struct StateProperty
+    {
+        std::string key;
+        std::string type;
+        std::string value;
+
+        bool operator== (const StateProperty& other) const
+        {
+            return key == other.key && type == other.type && value == other.value;
+        }
+    };
+
+    Lv2TestHost (const std::string& pluginUri, double sampleRate, uint32_t maxBlockLength);
+    ~Lv2TestHost();
+
+    /** False when the plug-in was not found or did not instantiate; getError() says which. */
+    bool isLoaded() const noexcept { return instance != nullptr; }
+    const std::string& getError() const noexcept { return error; }
+
+    size_t getNumAudioInputs() const noexcept { return audioInputs.size(); }
+    size_t getNumAudioOutputs() const noexcept { return audioOutputs.size(); }
+
+    /** Runs one block of at most the maximum block length. */
+    void process (const float* const* inputs, float* const* outputs, uint32_t numFrames);
+
+    std::vector<StateProperty> saveState();
+    bool restoreState (const std::vector<StateProperty>& state);
+
+    /** Instantiates the plug-in's first UI inside the X window; false if it could not. */
+    bool openEditor (unsigned long parentWindow);
+    void idleEditor();
+    void closeEditor();
+
+    /** The size the UI last asked its host for; zero before it asked. */
+    std::pair<int, int> getRequestedEditorSize() const noexcept { return requestedEditorSize; }
+
+    Lv2TestHost (const Lv2TestHost&) = delete;
+    Lv2TestHost& operator= (const Lv2TestHost&) = delete;
+
+private:
+    LV2_URID map (const char* uri);
+    const char* unmap (LV2_URID urid) const;
+    bool findPorts();
+    void resetAtomBuffers();
+
+    std::string error;
+    std::map<std::string, LV2_URID> urids;
+    std::vector<std::string> uriOfUrid;
+    LV2_URID_Map uridMap{};
+    LV2_URID_Unmap uridUnmap{};
+
+    int32_t maxBlock;
+    std::vector<LV2_Options_Option> options;
+    std::vector<LV2_Feature> features;
+    std::vector<const LV2_Feature*> featurePointers;
+
+    LilvWorld* world = nullptr;
+    const LilvPlugin* plugin = nullptr;
+    LilvInstance* instance = nullptr;
+
+    std::vector<uint32_t> audioInputs, audioOutputs;
+    std::vector<uint32_t> atomInputs, atomOutputs, controlPorts;
+    std::vector<std::vector<uint8_t>> atomBuffers;
+    std::vector<float> controlValues;
+
+    void* uiLibrary = nullptr;
+    const LV2UI_Descriptor* uiDescriptor = nullptr;
+    LV2UI_Handle uiHandle = nullptr;
+    LV2UI_Resize uiResize{};
+    std::pair<int, int> requestedEditorSize{ 0, 0 };
+};

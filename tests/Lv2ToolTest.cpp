@@ -1,0 +1,157 @@
+#include "plugin/BrindleIdentity.h"
+#include "tests/Lv2Bundle.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+namespace
+{
+    const juce::String pluginUri = BrindleIdentity::lv2Uri;
+
+    struct RunResult
+    {
+        int exitCode;
+        juce::String output;
+    };
+
+    /** Runs a program to its end; its output and error streams together. */
+    RunResult run (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess process;
+
+        if (!process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return { -1, "cannot start " + arguments[0] };
+
+        auto output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return { (int) process.getExitCode(), output };
+    }
+
+    class Lv2Tools : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { Lv2Bundle::putOnLv2Path(); }
+    };
+
+    TEST_F (Lv2Tools, LsListsThePluginOnce)
+    {
+        const auto result = run ({ "lv2ls" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        const auto lines = juce::StringArray::fromLines (result.output);
+        EXPECT_EQ (std::count (lines.begin(), lines.end(), pluginUri), 1) << result.output;
+    }
+
+    struct PortCounts
+    {
+        int audioInputs = 0;
+        int audioOutputs = 0;
+    };
+
+    /** Counts the audio ports among lv2info's port sections, each starting "Port N:". */
+    PortCounts countAudioPorts (const juce::StringArray& lines)
+    {
+        PortCounts counts;
+        bool audio = false;
+        bool input = false;
+        bool output = false;
+
+        const auto finishPort = [&]
+        {
+            counts.audioInputs += audio && input ? 1 : 0;
+            counts.audioOutputs += audio && output ? 1 : 0;
+            audio = input = output = false;
+        };
+
+        for (const auto& line : lines)
+        {
+            const auto text = line.trim();
+
+            if (text.startsWith ("Port ") && text.endsWith (":"))
+                finishPort();
+
+            audio = audio || text.endsWith ("lv2core#AudioPort");
+            input = input || text.endsWith ("lv2core#InputPort");
+            output = output || text.endsWith ("lv2core#OutputPort");
+        }
+
+        finishPort();
+        return counts;
+    }
+
+    TEST_F (Lv2Tools, InfoShowsTwoAudioInputsTwoAudioOutputsAndTheUi)
+    {
+        const auto result = run ({ "lv2info", pluginUri });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto lines = juce::StringArray::fromLines (result.output);
+
+        EXPECT_TRUE (lines.contains ("\tName:              " + juce::String (BrindleIdentity::name)));
+        EXPECT_TRUE (lines.contains ("\tAuthor:            " + juce::String (BrindleIdentity::vendor)));
+
+        const auto ports = countAudioPorts (lines);
+        EXPECT_EQ (ports.audioInputs, 2);
+        EXPECT_EQ (ports.audioOutputs, 2);
+
+        const auto uis = lines.indexOf ("\tUIs:");
+        ASSERT_GE (uis, 0) << result.output;
+        EXPECT_TRUE (lines[uis + 1].trim().startsWith (pluginUri)) << lines[uis + 1];
+        EXPECT_EQ (lines[uis + 2].trim(), "Class:  http://lv2plug.in/ns/extensions/ui#X11UI");
+    }
+
+    using Finding = std::tuple<juce::String, juce::String, juce::String>;
+
+    /** lv2_validate's findings: the error line, the predicate and the object of each. */
+    std::set<Finding> validatorErrors (const juce::String& output)
+    {
+        std::set<Finding> errors;
+        auto lines = juce::StringArray::fromLines (output);
+        lines.removeEmptyStrings();
+
+        for (int i = 0; i + 3 < lines.size(); ++i)
+            if (lines[i].startsWith ("error:"))
+                errors.insert ({ lines[i].trim(), lines[i + 2].trim(), lines[i + 3].trim() });
+
+        return errors;
+    }
+
+    TEST_F (Lv2Tools, TurtleHasOnlyTheFindingsOfJucesOwnGenerator)
+    {
+        juce::StringArray arguments ("lv2_validate");
+
+        for (const auto& file : Lv2Bundle::folder.findChildFiles (juce::File::findFiles, false, "*.ttl"))
+            arguments.add (file.getFullPathName());
+
+        ASSERT_EQ (arguments.size(), 4) << "manifest.ttl, dsp.ttl and ui.ttl";
+        const auto result = run (arguments);
+
+        // JUCE 7.0.5 writes these for every plug-in: it gives the plug-in doap properties without
+        // typing it a doap:Project, and lists two UI features in the wrong properties. Hosts read
+        // them all; anything beyond them is ours.
+        const std::set<Finding> jucesFindings{
+            { "error: Subject not in domain <http://usefulinc.com/ns/doap#Project>",
+              "http://usefulinc.com/ns/doap#maintainer",
+              "" },
+            { "error: Subject not in domain <http://usefulinc.com/ns/doap#Project>",
+              "http://usefulinc.com/ns/doap#release",
+              "" },
+            { "error: Object not in range <http://lv2plug.in/ns/lv2core#ExtensionData>",
+              "http://lv2plug.in/ns/lv2core#extensionData",
+              "http://lv2plug.in/ns/extensions/ui#noUserResize" },
+            { "error: Object not in range <http://lv2plug.in/ns/lv2core#Feature>",
+              "http://lv2plug.in/ns/lv2core#optionalFeature",
+              "http://lv2plug.in/ns/ext/options#interface" },
+        };
+
+        std::set<Finding> named;
+
+        // The doap objects are blank nodes, whose labels change from run to run.
+        for (const auto& [error, predicate, object] : validatorErrors (result.output))
+            named.insert ({ error, predicate, object.startsWith ("b") ? juce::String() : object });
+
+        EXPECT_EQ (named, jucesFindings) << result.output;
+    }
+} // namespace
