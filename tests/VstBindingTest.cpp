@@ -284,7 +284,6 @@ namespace
         }
     }
 
-
     /** Where a block's four channels start in one stretch of memory, in frames, so that the host's
         pointers can be shared, crossed or overlapping as a host may pass them.
     */
