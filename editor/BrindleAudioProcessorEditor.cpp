@@ -53,8 +53,5 @@ void BrindleAudioProcessorEditor::paint (juce::Graphics& g) { g.drawImageAt (bac
 
 void BrindleAudioProcessorEditor::resized()
 {
-    background =
-        juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
-    juce::Graphics g (background);
-    Gradients::drawStandardBackground (g, 0, 0, getWidth(), getHeight());
+    background = Gradients::makeStandardBackground (getWidth(), getHeight());
 }

@@ -1,7 +1,6 @@
 #include "FileManager.h"
 
 #include "toolkit/JuceFileDialogs.h"
-#include "toolkit/RegularFileReader.h"
 #include "toolkit/SafeXmlParser.h"
 
 #include <algorithm>
@@ -136,15 +135,7 @@ void FileManager::setDirectoryFromPreferences (const juce::String& attributeName
                                .getFullPathName();
     const juce::File preferences (appFolder + "/PreferencesGeneral.xml");
 
-    const auto contents = RegularFileReader::read (preferences, maxPreferencesFileSize);
-
-    if (contents.outcome != RegularFileReader::Outcome::read)
-        return;
-
-    const auto root = SafeXmlParser::parse (contents.bytes.getData(),
-                                            contents.bytes.getSize(),
-                                            SafeXmlParser::Encoding::declaredInText)
-                          .root;
+    const auto root = SafeXmlParser::parseFile (preferences, maxPreferencesFileSize);
 
     if (root == nullptr)
         return;

@@ -108,3 +108,11 @@ void Gradients::drawStandardBackground (juce::Graphics& g, int x, int y, int wid
                         blueGrey,
                         juce::Colours::white);
 }
+
+juce::Image Gradients::makeStandardBackground (int width, int height)
+{
+    juce::Image image (juce::Image::RGB, juce::jmax (width, 1), juce::jmax (height, 1), false);
+    juce::Graphics g (image);
+    drawStandardBackground (g, 0, 0, image.getWidth(), image.getHeight());
+    return image;
+}

@@ -21,4 +21,9 @@ struct Gradients
 
     /** The editors' background: white top-left and bottom-right, blue-grey in the other corners. */
     static void drawStandardBackground (juce::Graphics& g, int x, int y, int width, int height);
+
+    /** The standard background as an RGB image of at least 1 x 1 pixels, for editors that cache
+        it per size: the gradient costs a blend per pixel.
+    */
+    static juce::Image makeStandardBackground (int width, int height);
 };

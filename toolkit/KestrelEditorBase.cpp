@@ -175,18 +175,13 @@ void KestrelEditorBase::saveStateToFile (const juce::File& file)
 //==============================================================================
 void KestrelEditorBase::rebuildBackground()
 {
-    backgroundImage =
-        juce::Image (juce::Image::RGB, juce::jmax (getWidth(), 1), juce::jmax (getHeight(), 1), true);
-    const auto w = backgroundImage.getWidth();
-    const auto h = backgroundImage.getHeight();
-
-    juce::Graphics g (backgroundImage);
-    Gradients::drawStandardBackground (g, 0, 0, w, h);
+    backgroundImage = Gradients::makeStandardBackground (getWidth(), getHeight());
 
     if (drawOutline)
     {
+        juce::Graphics g (backgroundImage);
         g.setColour (juce::Colours::black);
-        g.drawRect (0, 0, w, h, 1);
+        g.drawRect (backgroundImage.getBounds(), 1);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SafeXmlParser.h"
 
+#include "RegularFileReader.h"
+
 #include <expat.h>
 
 #include <limits>
@@ -219,4 +221,14 @@ SafeXmlParser::Result SafeXmlParser::parse (const void* text, size_t sizeInBytes
         return { nullptr, fromUtf8 (XML_ErrorString (XML_GetErrorCode (parser.get()))) };
 
     return { std::move (builder.root), {} };
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlParser::parseFile (const juce::File& file, size_t maxSize)
+{
+    const auto contents = RegularFileReader::read (file, maxSize);
+
+    if (contents.outcome != RegularFileReader::Outcome::read)
+        return nullptr;
+
+    return parse (contents.bytes.getData(), contents.bytes.getSize(), Encoding::declaredInText).root;
 }

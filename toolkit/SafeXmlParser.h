@@ -38,4 +38,9 @@ public:
     };
 
     static Result parse (const void* text, size_t sizeInBytes, Encoding encoding);
+
+    /** The root of an XML file of at most maxSize bytes, read as RegularFileReader reads (only a
+        regular file, without waiting on it); null if it cannot be read or gives no element.
+    */
+    static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, size_t maxSize);
 };

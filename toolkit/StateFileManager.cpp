@@ -1,6 +1,5 @@
 #include "StateFileManager.h"
 
-#include "toolkit/RegularFileReader.h"
 #include "toolkit/SafeXmlParser.h"
 
 namespace
@@ -96,14 +95,7 @@ void StateFileManager::saveStateToFile (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> StateFileManager::readPresetFile (const juce::File& file)
 {
-    const auto contents = RegularFileReader::read (file, maxPresetFileSize);
-
-    if (contents.outcome != RegularFileReader::Outcome::read)
-        return nullptr;
-
-    const auto& bytes = contents.bytes;
-    return SafeXmlParser::parse (bytes.getData(), bytes.getSize(), SafeXmlParser::Encoding::declaredInText)
-        .root;
+    return SafeXmlParser::parseFile (file, maxPresetFileSize);
 }
 
 bool StateFileManager::writePresetFile (const juce::File& file, const juce::XmlElement& element)
