@@ -37,12 +37,11 @@ namespace
         return label;
     }
 
-    std::unique_ptr<juce::Label> valueLabel (const CoefficientTexts& texts)
+    std::unique_ptr<ValueField> valueLabel (const CoefficientTexts& texts)
     {
-        auto label = std::make_unique<juce::Label> (texts.valueName, texts.valueText);
+        auto label = std::make_unique<ValueField> (texts.valueName, texts.valueText);
         label->setColour (juce::Label::backgroundColourId, juce::Colours::white);
         label->setColour (juce::Label::outlineColourId, juce::Colours::black);
-        label->setEditable (true, false, false);
         return label;
     }
 
@@ -69,29 +68,41 @@ BrindleEditor::BrindleEditor (BrindleAudioProcessor* processorToControl)
 {
     setSize (280, 120);
 
-    for (auto* label : { m11Label.get(),
-                         m11ValueLabel.get(),
-                         m12Label.get(),
-                         m12ValueLabel.get(),
-                         m21Label.get(),
-                         m21ValueLabel.get(),
-                         m22Label.get(),
-                         m22ValueLabel.get(),
-                         leftFormulaLabel.get(),
-                         rightFormulaLabel.get() })
+    for (auto* label : std::initializer_list<juce::Label*>{ m11Label.get(),
+                                                            m11ValueLabel.get(),
+                                                            m12Label.get(),
+                                                            m12ValueLabel.get(),
+                                                            m21Label.get(),
+                                                            m21ValueLabel.get(),
+                                                            m22Label.get(),
+                                                            m22ValueLabel.get(),
+                                                            leftFormulaLabel.get(),
+                                                            rightFormulaLabel.get() })
         addAndMakeVisible (*label);
 
-    for (auto* label : valueLabels())
-        label->addListener (this);
+    const auto fields = valueLabels();
+
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        fields[i]->addListener (this);
+        fields[i]->onTabKey = [this, i] (bool forward) { editNeighbourOf (i, forward); };
+    }
+
+    if (processor != nullptr)
+        processor->addChangeListener (this);
 
     drawOutline = false;
     setPresetBarVisible (true);
     refreshWidgets();
 }
 
-BrindleEditor::~BrindleEditor() = default;
+BrindleEditor::~BrindleEditor()
+{
+    if (processor != nullptr)
+        processor->removeChangeListener (this);
+}
 
-std::array<juce::Label*, 4> BrindleEditor::valueLabels() const
+std::array<ValueField*, 4> BrindleEditor::valueLabels() const
 {
     return { m11ValueLabel.get(), m12ValueLabel.get(), m21ValueLabel.get(), m22ValueLabel.get() };
 }
@@ -148,11 +159,11 @@ void BrindleEditor::refreshWidgets()
     const auto labels = valueLabels();
     const auto values = coefficients();
 
+    // Setting a label's text would close its editor and drop what the user is typing.
     for (size_t i = 0; i < labels.size(); ++i)
-        labels[i]->setText (NumberText::toText (values[i]->load()), juce::dontSendNotification);
+        if (!labels[i]->isBeingEdited())
+            labels[i]->setText (NumberText::toText (values[i]->load()), juce::dontSendNotification);
 }
-
-void BrindleEditor::setProcessor (BrindleAudioProcessor* newProcessor) { processor = newProcessor; }
 
 bool BrindleEditor::restoreStateXml (const juce::XmlElement& stateXml)
 {
@@ -178,4 +189,25 @@ void BrindleEditor::labelTextChanged (juce::Label* label)
     auto& coefficient = *coefficients()[(size_t) (found - labels.begin())];
     coefficient.store (NumberText::fromText (label->getText()));
     label->setText (NumberText::toText (coefficient.load()), juce::dontSendNotification);
+}
+
+void BrindleEditor::editorHidden (juce::Label*, juce::TextEditor&)
+{
+    // The label reports a kept text only after this, so the refresh waits for the message loop.
+    juce::MessageManager::callAsync (
+        [panel = juce::Component::SafePointer<BrindleEditor> (this)]
+        {
+            if (panel != nullptr)
+                panel->refreshWidgets();
+        });
+}
+
+void BrindleEditor::changeListenerCallback (juce::ChangeBroadcaster*) { refreshWidgets(); }
+
+void BrindleEditor::editNeighbourOf (size_t field, bool forward)
+{
+    const auto fields = valueLabels();
+    const auto neighbour = (field + (forward ? 1 : fields.size() - 1)) % fields.size();
+    fields[field]->hideEditor (false);
+    fields[neighbour]->showEditor();
 }

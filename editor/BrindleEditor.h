@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/KestrelEditorBase.h"
+#include "toolkit/ValueField.h"
 
 #include <array>
 #include <atomic>
@@ -10,6 +11,8 @@ class BrindleAudioProcessor;
 
 /** The matrix panel: the four coefficients as editable value fields under the preset bar, and the
     two formulas. Typed values reach the processor at once; preset files hold its state element.
+    A state the host restores shows as soon as the message thread gets to it, in every field but
+    one being edited, which keeps the typed text until it is kept or dropped.
 */
 class BrindleEditor : public KestrelEditorBase, public juce::Label::Listener
 {
@@ -22,10 +25,8 @@ public:
     std::unique_ptr<juce::XmlElement> captureEditorStateXml (const juce::String& tagName) override;
     void setEditorBounds (int x, int y, int width, int height) override;
 
-    /** Shows the processor's coefficients in the value fields. */
+    /** Shows the processor's coefficients in the value fields that are not being edited. */
     void refreshWidgets() override;
-
-    virtual void setProcessor (BrindleAudioProcessor* newProcessor);
 
     /** Applies the element to the processor and shows the result; true with a processor, even
         when the element held no state of it. */
@@ -34,19 +35,33 @@ public:
     /** A committed edit: the text read as a number sets the coefficient, which is shown again. */
     void labelTextChanged (juce::Label* label) override;
 
+    /** A field's editor closed, whether its text was kept or dropped: the field shows the value in
+        effect once the edit has gone through. */
+    void editorHidden (juce::Label* label, juce::TextEditor& editor) override;
+
+    /** The processor restored a state from the host. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
 private:
-    std::array<juce::Label*, 4> valueLabels() const;
+    std::array<ValueField*, 4> valueLabels() const;
 
     /** m11, m12, m21 and m22 of the processor, in the order of valueLabels. */
     std::array<std::atomic<double>*, 4> coefficients() const;
 
+    /** Keeps the text of one field's editor and opens the next (or previous) one's, wrapping. */
+    void editNeighbourOf (size_t field, bool forward);
+
     static void placeCoefficientLabels (juce::Label& name, juce::Label& value, int x, int y, int half);
 
     // Declared in the order they are added, so that they are deleted last added first.
-    std::unique_ptr<juce::Label> m11Label, m11ValueLabel;
-    std::unique_ptr<juce::Label> m12Label, m12ValueLabel;
-    std::unique_ptr<juce::Label> m21Label, m21ValueLabel;
-    std::unique_ptr<juce::Label> m22Label, m22ValueLabel;
+    std::unique_ptr<juce::Label> m11Label;
+    std::unique_ptr<ValueField> m11ValueLabel;
+    std::unique_ptr<juce::Label> m12Label;
+    std::unique_ptr<ValueField> m12ValueLabel;
+    std::unique_ptr<juce::Label> m21Label;
+    std::unique_ptr<ValueField> m21ValueLabel;
+    std::unique_ptr<juce::Label> m22Label;
+    std::unique_ptr<ValueField> m22ValueLabel;
     std::unique_ptr<juce::Label> leftFormulaLabel, rightFormulaLabel;
     BrindleAudioProcessor* processor;
 

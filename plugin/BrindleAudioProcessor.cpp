@@ -3,6 +3,7 @@
 #include "BrindleIdentity.h"
 #include "NumberText.h"
 #include "StateBlob.h"
+#include "WindowManagerAtoms.h"
 #include "editor/BrindleAudioProcessorEditor.h"
 
 #include <cstdint>
@@ -110,7 +111,11 @@ void BrindleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void BrindleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (const auto state = StateBlob::read (data, sizeInBytes))
+    {
         applyStateXml (state.get());
+        // Some hosts keep an editor open from before a project's state arrives.
+        sendChangeMessage();
+    }
 }
 
 //==============================================================================
@@ -197,6 +202,7 @@ bool BrindleAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* BrindleAudioProcessor::createEditor()
 {
+    WindowManagerAtoms::makeSureTheyExist();
     return new BrindleAudioProcessorEditor (this);
 }
 

@@ -9,7 +9,8 @@
 
     The four coefficients are read on the audio thread while the editor and the state operations
     write them, with no lock; each is one lock-free atomic double, and the four are not updated as
-    a group.
+    a group. A state restored through setStateInformation is announced as a change message, which
+    reaches listeners on the message thread.
 */
 class BrindleAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster
 {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** An editable label for one typed value: a single click opens its text editor with the text
+    selected, Return or a click elsewhere keeps what was typed, Escape drops it.
+
+    While the editor is open, every key reaches it, even when a host's or window manager's focus
+    handling has left JUCE's keyboard focus on another component; and it takes a bounded text, so
+    that an enormous paste costs next to nothing.
+*/
+class ValueField : public juce::Label
+{
+public:
+    /** Longer than any number typed by hand; a longer paste is cut to it. */
+    static constexpr int maximumTextLength = 64;
+
+    ValueField (const juce::String& name, const juce::String& initialText);
+    ~ValueField() override = default;
+
+    /** Called for Tab (true) and Shift+Tab (false) while the editor is open. */
+    std::function<void (bool forward)> onTabKey;
+
+    bool keyPressed (const juce::KeyPress& key) override;
+
+protected:
+    void editorShown (juce::TextEditor* textEditor) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueField)
+};
