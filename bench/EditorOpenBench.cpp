@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tools/IgnoredXErrors.h"
+
 namespace
 {
     constexpr auto paintTimeout = std::chrono::seconds (5);
@@ -59,4 +61,10 @@ BENCHMARK (openPaintAndClose)->Name ("firstEditorOpen")->Iterations (1)->Unit (b
 BENCHMARK (openPaintAndClose)->Name ("laterEditorOpen")->Unit (benchmark::kMillisecond);
 BENCHMARK (hostWindowOnly)->Unit (benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    IgnoredXErrors::installIfDisplayed();
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

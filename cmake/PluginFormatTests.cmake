@@ -6,6 +6,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LILV REQUIRED IMPORTED_TARGET lilv-0)
 
 add_executable(brindle_lv2_tests
+    tests/HostTestMain.cpp
     tests/Lv2HostTest.cpp
     tests/Lv2TestHost.cpp
     tests/Lv2ToolTest.cpp
@@ -15,7 +16,7 @@ target_compile_definitions(brindle_lv2_tests PRIVATE
     BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
     BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>"
     BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
-target_link_libraries(brindle_lv2_tests PRIVATE brindle_core x_editor_host PkgConfig::LILV GTest::gtest_main)
+target_link_libraries(brindle_lv2_tests PRIVATE brindle_core x_editor_host PkgConfig::LILV GTest::gtest)
 add_dependencies(brindle_lv2_tests BrindleFormats_LV2 Brindle brindle-host)
 gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)
 
@@ -29,3 +30,25 @@ target_compile_definitions(brindle_install_tests PRIVATE
 target_link_libraries(brindle_install_tests PRIVATE brindle_core GTest::gtest_main)
 add_dependencies(brindle_install_tests Brindle BrindleFormats_VST3 BrindleFormats_LV2)
 gtest_discover_tests(brindle_install_tests DISCOVERY_TIMEOUT 60)
+
+# The editor of each format in a host process without an X error handler, each test on a fresh
+# virtual display of its own: no window manager has ever run there, so none of its atoms exist.
+# The second run counts the errors that would have ended the first.
+add_executable(brindle_bare_display_tests tests/BareHostTestMain.cpp tests/VstBareDisplayTest.cpp tests/TestHost.cpp)
+target_compile_options(brindle_bare_display_tests PRIVATE ${BRINDLE_WARNINGS})
+target_compile_definitions(brindle_bare_display_tests PRIVATE BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>")
+target_link_libraries(brindle_bare_display_tests PRIVATE x_editor_host GTest::gtest)
+add_dependencies(brindle_bare_display_tests Brindle)
+
+function(brindle_add_bare_display_test name filter)
+    set(display xvfb-run -a -s "-screen 0 640x480x24")
+    add_test(NAME BareDisplay.${name}
+             COMMAND ${display} $<TARGET_FILE:brindle_bare_display_tests> --gtest_filter=${filter})
+    add_test(NAME BareDisplay.${name}.XErrorsCounted
+             COMMAND ${display} env BRINDLE_COUNT_X_ERRORS=1 $<TARGET_FILE:brindle_bare_display_tests>
+                     --gtest_filter=${filter})
+endfunction()
+brindle_add_bare_display_test(Vst2 "BareDisplayVst2.*")
+
+include(cmake/Vst3EditorTests.cmake)
+include(cmake/Lv2EditorTests.cmake)

@@ -6,6 +6,9 @@
 
 #include <iostream>
 
+// Last: Xlib's macros would break the headers above.
+#include "IgnoredXErrors.h"
+
 namespace
 {
     constexpr auto paintTimeout = std::chrono::seconds (5);
@@ -36,6 +39,7 @@ void EditorScreenshot::write (const VstInstance& instance, const juce::File& png
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         juce::ConsoleApplication::fail ("no X display: DISPLAY is not set");
 
+    IgnoredXErrors::installIfDisplayed();
     const VstEditorWindow editor (instance);
 
     if (!editor.isOpen())

@@ -46,6 +46,23 @@ bool VstEditorWindow::showsEditorAt (int x, int y) const
     return !pixel.rgb.empty() && pixel.getRgb (0, 0) != XHostWindow::backgroundRgb;
 }
 
+void VstEditorWindow::idleOnce() const
+{
+    host->handlePendingEvents();
+    instance.dispatch (vst::effEditIdle);
+}
+
+void VstEditorWindow::idleFor (std::chrono::milliseconds duration) const
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+
+    while (open && std::chrono::steady_clock::now() < end)
+    {
+        idleOnce();
+        std::this_thread::sleep_for (idlePause);
+    }
+}
+
 bool VstEditorWindow::idleUntilPainted (std::chrono::milliseconds timeout) const
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -53,7 +70,7 @@ bool VstEditorWindow::idleUntilPainted (std::chrono::milliseconds timeout) const
 
     while (open && std::chrono::steady_clock::now() < end)
     {
-        instance.dispatch (vst::effEditIdle);
+        idleOnce();
 
         if (showsEditorAt (0, 0) && showsEditorAt (right, bottom))
             return true;
@@ -74,7 +91,7 @@ XHostWindow::Pixels VstEditorWindow::idleUntilSettled (std::chrono::milliseconds
 
     while (open && std::chrono::steady_clock::now() < end)
     {
-        instance.idleEditorFor (settlePause);
+        idleFor (settlePause);
         auto next = host->capture();
 
         if (next == last)

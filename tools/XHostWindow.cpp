@@ -1,7 +1,6 @@
 #include "XHostWindow.h"
 
-#include "IgnoredXErrors.h"
-
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cerrno>
@@ -72,8 +71,6 @@ XHostWindow::XHostWindow (int width, int height)
     if (display == nullptr)
         return;
 
-    IgnoredXErrors::installIfDisplayed();
-
     // The server keeps the window's contents, embedded windows included, while others cover it,
     // so a capture shows this window only.
     const auto screen = DefaultScreen (display);
@@ -93,6 +90,12 @@ XHostWindow::XHostWindow (int width, int height)
                             DefaultVisual (display, screen),
                             CWBackPixel | CWBackingStore,
                             &attributes);
+    XStoreName (display, window, "Brindle test host");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints (display, window, &hints);
+    XSelectInput (display, window, FocusChangeMask);
     XMapWindow (display, window);
     XSync (display, False);
 }
@@ -106,23 +109,50 @@ XHostWindow::~XHostWindow()
     }
 }
 
-std::vector<std::pair<int, int>> XHostWindow::getChildSizes() const
+void XHostWindow::handlePendingEvents() const
+{
+    while (XPending (display) > 0)
+    {
+        XEvent event{};
+        XNextEvent (display, &event);
+
+        if (event.type != FocusIn || event.xfocus.window != window || event.xfocus.detail == NotifyInferior)
+            continue;
+
+        const auto children = getChildren();
+
+        if (!children.empty())
+            XSetInputFocus (display, children.front(), RevertToParent, CurrentTime);
+    }
+
+    XFlush (display);
+}
+
+std::vector<unsigned long> XHostWindow::getChildren() const
 {
     XSync (display, False);
     Window root{}, parent{}, *children = nullptr;
     unsigned int count = 0;
-    std::vector<std::pair<int, int>> sizes;
+    std::vector<unsigned long> found;
 
     if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
     {
-        for (unsigned int i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes{};
-            XGetWindowAttributes (display, children[i], &attributes);
-            sizes.emplace_back (attributes.width, attributes.height);
-        }
-
+        found.assign (children, children + count);
         XFree (children);
+    }
+
+    return found;
+}
+
+std::vector<std::pair<int, int>> XHostWindow::getChildSizes() const
+{
+    std::vector<std::pair<int, int>> sizes;
+
+    for (const auto child : getChildren())
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes (display, child, &attributes);
+        sizes.emplace_back (attributes.width, attributes.height);
     }
 
     return sizes;

@@ -12,8 +12,9 @@ struct _XDisplay;
 /** A top-level X window standing in for a host's editor frame, on a connection of its own to the
     display that DISPLAY names, and the pixels shown in it.
 
-    Like a real host it ignores X errors: on a display without a window manager a plug-in's
-    window requests fail, and Xlib's default handler would end the process.
+    Its X error handling is the process's: a host process sets its own (IgnoredXErrors) or none.
+    Like Carla's and other hosts' frames it passes the input focus on to the window embedded in
+    it whenever it gets the focus, once handlePendingEvents sees that happen.
 */
 class XHostWindow
 {
@@ -58,6 +59,12 @@ public:
     int getWidth() const noexcept { return windowWidth; }
     int getHeight() const noexcept { return windowHeight; }
 
+    /** Handles what the server has sent the window since the last call, as a host's event loop
+        does: a FocusIn, which a window manager causes on every click, moves the focus into the
+        embedded window.
+    */
+    void handlePendingEvents() const;
+
     /** The size of each window embedded directly in this one. */
     std::vector<std::pair<int, int>> getChildSizes() const;
 
@@ -73,6 +80,7 @@ public:
 
 private:
     static _XDisplay* openDisplay (std::string& error);
+    std::vector<unsigned long> getChildren() const;
 
     std::string openError;
     _XDisplay* display;
