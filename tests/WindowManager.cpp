@@ -113,7 +113,15 @@ WindowManager::WindowManager (const std::string& program)
     std::string name = program;
     char* argv[] = { name.data(), nullptr };
 
-    if (posix_spawnp (&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    // A group of its own, so that what it starts (fluxbox runs a wallpaper setter) goes with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup (&attributes, 0);
+    const auto spawned = posix_spawnp (&pid, program.c_str(), nullptr, &attributes, argv, envp.data());
+    posix_spawnattr_destroy (&attributes);
+
+    if (spawned != 0)
     {
         pid = -1;
         error = "cannot start " + program;
@@ -130,8 +138,22 @@ WindowManager::~WindowManager()
 {
     if (pid > 0)
     {
-        kill (pid, SIGTERM);
-        waitpid (pid, nullptr, 0);
+        kill (-pid, SIGTERM);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+
+        while (waitpid (pid, nullptr, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() >= end)
+            {
+                kill (-pid, SIGKILL);
+                waitpid (pid, nullptr, 0);
+                break;
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        kill (-pid, SIGKILL);
     }
 
     if (!home.empty())

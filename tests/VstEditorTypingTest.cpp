@@ -1,0 +1,194 @@
+#include "RealInput.h"
+#include "StateBlobBytes.h"
+#include "TestHost.h"
+#include "WindowManager.h"
+#include "tools/VstEditorWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using namespace std::chrono_literals;
+
+    std::string chunkText (const VstInstance& instance)
+    {
+        const auto chunk = instance.getChunk();
+        return { chunk.begin(), chunk.end() };
+    }
+
+    bool holds (const std::string& chunk, const std::string& attributes)
+    {
+        return chunk.find (attributes) != std::string::npos;
+    }
+
+    const std::string swapState = "<BrindleState M11=\"0\" M12=\"1\" M21=\"1\" M22=\"0\"/>";
+
+    /** What the four value fields show, in Tab order. */
+    std::vector<XHostWindow::Pixels> fieldPixels (const VstEditorWindow& editor)
+    {
+        editor.idleUntilSettled (2s);
+        std::vector<XHostWindow::Pixels> pixels;
+
+        for (const auto& f : RealInput::fields)
+            pixels.push_back (editor.getHostWindow().capture (f.x, f.y, f.width, f.height));
+
+        return pixels;
+    }
+
+    /** The editor of an instance in a host window under a window manager, as a user meets it. */
+    class VstEditorTyping : public ::testing::TestWithParam<const char*>
+    {
+    protected:
+        void SetUp() override
+        {
+            if (!RealInput::isAvailable())
+                GTEST_SKIP() << "needs an X display and xdotool";
+
+            if (*GetParam() != 0 && !WindowManager::isInstalled (GetParam()))
+                GTEST_SKIP() << GetParam() << " is not installed";
+
+            windowManager = std::make_unique<WindowManager> (GetParam());
+            ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
+            editor = std::make_unique<VstEditorWindow> (*instance);
+            ASSERT_TRUE (editor->isOpen()) << editor->getOpenError();
+            ASSERT_TRUE (editor->idleUntilPainted (5s));
+        }
+
+        void TearDown() override
+        {
+            editor.reset();
+            windowManager.reset();
+        }
+
+        void click (const RealInput::Field& field) const
+        {
+            ASSERT_TRUE (RealInput::click (editor->getHostWindow().getWindowId(), field));
+            editor->idleFor (200ms);
+        }
+
+        void type (const std::string& text) const
+        {
+            ASSERT_TRUE (RealInput::type (text));
+            editor->idleFor (100ms);
+        }
+
+        void key (const std::string& keys) const
+        {
+            ASSERT_TRUE (RealInput::key (keys));
+            editor->idleFor (200ms);
+        }
+
+        std::unique_ptr<VstInstance> instance = TestHost::createInstance();
+        std::unique_ptr<WindowManager> windowManager;
+        std::unique_ptr<VstEditorWindow> editor;
+    };
+
+    TEST_P (VstEditorTyping, AClickTypingAndReturnSetACoefficient)
+    {
+        const auto before = fieldPixels (*editor);
+
+        click (RealInput::fields[1]);
+        type ("0.5");
+        key ("Return");
+
+        EXPECT_TRUE (holds (chunkText (*instance), "M11=\"1\" M12=\"0.5\"")) << chunkText (*instance);
+        const auto edited = fieldPixels (*editor);
+        EXPECT_NE (edited[1], before[1]) << "the field still shows what it showed before the edit";
+
+        // A fresh editor draws the fields from the stored state: the same pixels mean they show it.
+        editor.reset();
+        editor = std::make_unique<VstEditorWindow> (*instance);
+        ASSERT_TRUE (editor->idleUntilPainted (5s));
+        EXPECT_EQ (fieldPixels (*editor), edited);
+    }
+
+    TEST_P (VstEditorTyping, TabAndShiftTabWalkTheFieldsAndKeepEachText)
+    {
+        struct Step
+        {
+            const char* typed;
+            const char* key;
+            const char* expected;
+        };
+
+        const Step steps[] = { { "2", "Tab", "M11=\"2\" M12=\"0\"" },
+                               { "3", "Tab", "M12=\"3\" M21=\"0\"" },
+                               { "4", "Tab", "M21=\"4\" M22=\"1\"" },
+                               { "5", "Tab", "M11=\"2\" M12=\"3\" M21=\"4\" M22=\"5\"" },
+                               // Tab from m22 wrapped round to m11; Shift+Tab goes back to m22.
+                               { "6", "shift+Tab", "M11=\"6\" M12=\"3\"" },
+                               { "7", "shift+Tab", "M21=\"4\" M22=\"7\"" },
+                               { "8", "Return", "M11=\"6\" M12=\"3\" M21=\"8\" M22=\"7\"" } };
+
+        click (RealInput::fields[0]);
+
+        for (const auto& step : steps)
+        {
+            type (step.typed);
+            key (step.key);
+            EXPECT_TRUE (holds (chunkText (*instance), step.expected))
+                << "after " << step.typed << " and " << step.key << ": " << chunkText (*instance);
+        }
+    }
+
+    TEST_P (VstEditorTyping, AFieldBeingEditedKeepsItsTextWhileTheHostRestoresAState)
+    {
+        click (RealInput::fields[1]);
+        type ("0.25");
+        instance->setChunk (StateBlobBytes::of (swapState));
+        editor->idleFor (200ms);
+        key ("Return");
+
+        EXPECT_TRUE (holds (chunkText (*instance), "M11=\"0\" M12=\"0.25\" M21=\"1\" M22=\"0\""))
+            << chunkText (*instance);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (WindowManagers,
+                              VstEditorTyping,
+                              ::testing::Values ("", "openbox", "fluxbox"),
+                              [] (const auto& instantiation)
+                              { return *instantiation.param == 0 ? "none" : instantiation.param; });
+
+    class VstEditorRestore : public VstEditorTyping
+    {
+    };
+
+    TEST_P (VstEditorRestore, AStateRestoredWhileTheEditorIsOpenShowsInItsFields)
+    {
+        const auto identity = fieldPixels (*editor);
+        instance->setChunk (StateBlobBytes::of (swapState));
+        const auto restored = fieldPixels (*editor);
+
+        const VstEditorWindow fresh (*instance);
+        ASSERT_TRUE (fresh.idleUntilPainted (5s));
+        EXPECT_EQ (restored, fieldPixels (fresh));
+        EXPECT_NE (restored, identity);
+    }
+
+    TEST_P (VstEditorRestore, AnEditDroppedAfterARestoreShowsTheRestoredValue)
+    {
+        click (RealInput::fields[1]);
+        type ("7");
+        instance->setChunk (StateBlobBytes::of (swapState));
+        editor->idleFor (200ms);
+        key ("Escape");
+        const auto dropped = fieldPixels (*editor);
+
+        EXPECT_TRUE (holds (chunkText (*instance), "M12=\"1\"")) << chunkText (*instance);
+        const VstEditorWindow fresh (*instance);
+        ASSERT_TRUE (fresh.idleUntilPainted (5s));
+        EXPECT_EQ (dropped, fieldPixels (fresh));
+    }
+
+    // The refresh does not depend on the window manager.
+    INSTANTIATE_TEST_SUITE_P (BareServer,
+                              VstEditorRestore,
+                              ::testing::Values (""),
+                              [] (const auto&) { return "none"; });
+} // namespace
