@@ -14,6 +14,8 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           juce-modules-source fst-dev libexpat1-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core
           clang libclang-rt-14-dev)
+# Real window managers and a clipboard owner for the editor tests that type and paste into it.
+PACKAGES+=(openbox fluxbox xclip)
 # LV2's own tools and library list, validate and host Brindle.lv2 in the tests.
 PACKAGES+=(lilv-utils liblilv-dev lv2-dev sordi)
 # The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and

@@ -202,6 +202,17 @@ void BrindleEditor::editorHidden (juce::Label*, juce::TextEditor&)
         });
 }
 
+void BrindleEditor::setProcessor (BrindleAudioProcessor* newProcessor)
+{
+    if (processor != nullptr)
+        processor->removeChangeListener (this);
+
+    processor = newProcessor;
+
+    if (processor != nullptr)
+        processor->addChangeListener (this);
+}
+
 void BrindleEditor::changeListenerCallback (juce::ChangeBroadcaster*) { refreshWidgets(); }
 
 void BrindleEditor::editNeighbourOf (size_t field, bool forward)

@@ -28,6 +28,9 @@ public:
     /** Shows the processor's coefficients in the value fields that are not being edited. */
     void refreshWidgets() override;
 
+    /** Controls another processor from now on, and follows its restored states; no refresh. */
+    virtual void setProcessor (BrindleAudioProcessor* newProcessor);
+
     /** Applies the element to the processor and shows the result; true with a processor, even
         when the element held no state of it. */
     bool restoreStateXml (const juce::XmlElement& stateXml) override;
