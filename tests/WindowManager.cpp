@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -98,6 +99,9 @@ WindowManager::WindowManager (const std::string& program)
     }
 
     home = folder;
+    // Fluxbox would run a wallpaper setter, which opens a dialog of its own when it fails.
+    std::filesystem::create_directory (home + "/.fluxbox");
+    std::ofstream (home + "/.fluxbox/overlay") << "background: none\n";
     std::vector<std::string> environment{ "HOME=" + home };
 
     for (auto** variable = environ; *variable != nullptr; ++variable)
