@@ -84,6 +84,24 @@ namespace
             editor->idleFor (200ms);
         }
 
+        /** Types into m12, then the host restores the swap state before the edit is kept or dropped. */
+        void typeThenRestoreTheSwap (const std::string& text) const
+        {
+            click (RealInput::fields[1]);
+            type (text);
+            instance->setChunk (StateBlobBytes::of (swapState));
+            editor->idleFor (200ms);
+        }
+
+        /** The fields of an editor opened afresh, which draws them from the stored state. */
+        std::vector<XHostWindow::Pixels> fieldsOfAFreshEditor()
+        {
+            editor.reset();
+            editor = std::make_unique<VstEditorWindow> (*instance);
+            EXPECT_TRUE (editor->idleUntilPainted (5s));
+            return fieldPixels (*editor);
+        }
+
         std::unique_ptr<VstInstance> instance = TestHost::createInstance();
         std::unique_ptr<WindowManager> windowManager;
         std::unique_ptr<VstEditorWindow> editor;
@@ -101,11 +119,7 @@ namespace
         const auto edited = fieldPixels (*editor);
         EXPECT_NE (edited[1], before[1]) << "the field still shows what it showed before the edit";
 
-        // A fresh editor draws the fields from the stored state: the same pixels mean they show it.
-        editor.reset();
-        editor = std::make_unique<VstEditorWindow> (*instance);
-        ASSERT_TRUE (editor->idleUntilPainted (5s));
-        EXPECT_EQ (fieldPixels (*editor), edited);
+        EXPECT_EQ (fieldsOfAFreshEditor(), edited);
     }
 
     TEST_P (VstEditorTyping, TabAndShiftTabWalkTheFieldsAndKeepEachText)
@@ -139,10 +153,7 @@ namespace
 
     TEST_P (VstEditorTyping, AFieldBeingEditedKeepsItsTextWhileTheHostRestoresAState)
     {
-        click (RealInput::fields[1]);
-        type ("0.25");
-        instance->setChunk (StateBlobBytes::of (swapState));
-        editor->idleFor (200ms);
+        typeThenRestoreTheSwap ("0.25");
         key ("Return");
 
         EXPECT_TRUE (holds (chunkText (*instance), "M11=\"0\" M12=\"0.25\" M21=\"1\" M22=\"0\""))
@@ -165,25 +176,18 @@ namespace
         instance->setChunk (StateBlobBytes::of (swapState));
         const auto restored = fieldPixels (*editor);
 
-        const VstEditorWindow fresh (*instance);
-        ASSERT_TRUE (fresh.idleUntilPainted (5s));
-        EXPECT_EQ (restored, fieldPixels (fresh));
         EXPECT_NE (restored, identity);
+        EXPECT_EQ (restored, fieldsOfAFreshEditor());
     }
 
     TEST_P (VstEditorRestore, AnEditDroppedAfterARestoreShowsTheRestoredValue)
     {
-        click (RealInput::fields[1]);
-        type ("7");
-        instance->setChunk (StateBlobBytes::of (swapState));
-        editor->idleFor (200ms);
+        typeThenRestoreTheSwap ("7");
         key ("Escape");
         const auto dropped = fieldPixels (*editor);
 
         EXPECT_TRUE (holds (chunkText (*instance), "M12=\"1\"")) << chunkText (*instance);
-        const VstEditorWindow fresh (*instance);
-        ASSERT_TRUE (fresh.idleUntilPainted (5s));
-        EXPECT_EQ (dropped, fieldPixels (fresh));
+        EXPECT_EQ (dropped, fieldsOfAFreshEditor());
     }
 
     // The refresh does not depend on the window manager.
