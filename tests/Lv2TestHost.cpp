@@ -6,11 +6,18 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 namespace
 {
     constexpr size_t atomBufferSize = 8192;
+    constexpr auto idlePause = std::chrono::milliseconds (2);
+
+    // JUCE's base64 alphabet: '.' stands for 0.
+    constexpr char juceBase64Digits[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 
     /** A lilv node freed with its owner. */
     struct Node
@@ -276,8 +283,9 @@ bool Lv2TestHost::restoreState (const std::vector<StateProperty>& properties)
            == LV2_STATE_SUCCESS;
 }
 
-bool Lv2TestHost::openEditor (unsigned long parentWindow)
+bool Lv2TestHost::openEditor (unsigned long parentWindow, std::function<void()> handleHostEvents)
 {
+    hostEvents = std::move (handleHostEvents);
     auto* uis = lilv_plugin_get_uis (plugin);
     const auto* ui = uis != nullptr ? lilv_uis_get (uis, lilv_uis_begin (uis)) : nullptr;
 
@@ -335,19 +343,62 @@ bool Lv2TestHost::openEditor (unsigned long parentWindow)
 
     if (uiHandle == nullptr)
         error = "the UI did not instantiate";
+    else
+        editorWindow = (unsigned long) reinterpret_cast<uintptr_t> (widget);
 
     return uiHandle != nullptr;
 }
 
 void Lv2TestHost::idleEditor()
 {
+    if (hostEvents != nullptr)
+        hostEvents();
+
     const auto* idle =
         uiHandle != nullptr && uiDescriptor->extension_data != nullptr
             ? static_cast<const LV2UI_Idle_Interface*> (uiDescriptor->extension_data (LV2_UI__idleInterface))
             : nullptr;
 
-    if (idle != nullptr)
-        idle->idle (uiHandle);
+    if (idle == nullptr)
+        return;
+
+    const auto start = std::chrono::steady_clock::now();
+    idle->idle (uiHandle);
+    longestEditorIdle = std::max (longestEditorIdle, std::chrono::steady_clock::now() - start);
+}
+
+std::chrono::steady_clock::duration Lv2TestHost::takeLongestEditorIdle() noexcept
+{
+    return std::exchange (longestEditorIdle, {});
+}
+
+void Lv2TestHost::idleEditorFor (std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        idleEditor();
+        std::this_thread::sleep_for (idlePause);
+    }
+}
+
+bool Lv2TestHost::idleEditorUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+
+    for (;;)
+    {
+        idleEditor();
+
+        if (condition())
+            return true;
+
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+
+        std::this_thread::sleep_for (idlePause);
+    }
 }
 
 void Lv2TestHost::closeEditor()
@@ -357,9 +408,45 @@ void Lv2TestHost::closeEditor()
 
     uiHandle = nullptr;
     uiDescriptor = nullptr;
+    editorWindow = 0;
+    hostEvents = nullptr;
 
     if (uiLibrary != nullptr)
         dlclose (uiLibrary);
 
     uiLibrary = nullptr;
+}
+
+std::vector<unsigned char> Lv2TestHost::decodeJuceBase64 (const std::string& text)
+{
+    const auto dot = text.find ('.');
+
+    if (dot == 0 || dot > 9 || dot == std::string::npos || text.find_first_not_of ("0123456789") != dot)
+        return {};
+
+    const auto count = std::stoul (text.substr (0, dot));
+
+    // Each character holds six bits; a larger count is not JUCE's.
+    if (count > (text.size() - dot) * 6 / 8 + 1)
+        return {};
+
+    std::vector<unsigned char> bytes (count);
+    size_t bit = 0;
+
+    // The text may end with the zero byte a C string keeps.
+    for (auto c = text.begin() + (std::ptrdiff_t) dot + 1; c != text.end() && *c != 0; ++c)
+    {
+        const auto* const digit = std::strchr (juceBase64Digits, *c);
+
+        if (digit == nullptr)
+            return {};
+
+        const auto value = (unsigned) (digit - juceBase64Digits);
+
+        for (unsigned i = 0; i < 6; ++i, ++bit)
+            if (bit / 8 < bytes.size() && ((value >> i) & 1) != 0)
+                bytes[bit / 8] = (unsigned char) (bytes[bit / 8] | (1u << (bit % 8)));
+    }
+
+    return bytes;
 }

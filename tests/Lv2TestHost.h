@@ -6,7 +6,9 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,7 +17,8 @@
 /** One instance of an LV2 plug-in found on LV2_PATH, hosted through lilv as a host does: with the
     URID map, the options (the block length among them) and the bounded block length, its atom
     ports given empty sequences, its state saved and restored through the state interface, and
-    its X11 UI embedded in a window the caller owns.
+    its X11 UI embedded in a window the caller owns and idled from the caller's thread, which is
+    the UI's message thread, as a host's UI loop does.
 */
 class Lv2TestHost
 {
@@ -49,13 +52,37 @@ public:
     std::vector<StateProperty> saveState();
     bool restoreState (const std::vector<StateProperty>& state);
 
-    /** Instantiates the plug-in's first UI inside the X window; false if it could not. */
-    bool openEditor (unsigned long parentWindow);
+    /** Instantiates the plug-in's first UI inside the X window; false if it could not. The host's
+        own events (those of the window, say) are handled before each idle of the UI, as in the loop
+        of a host such as Carla.
+    */
+    bool openEditor (unsigned long parentWindow, std::function<void()> handleHostEvents = {});
+
+    /** One round of the host's UI loop: its own events, then the UI's idle. */
     void idleEditor();
+
+    /** Rounds of the UI loop a few milliseconds apart for the duration. */
+    void idleEditorFor (std::chrono::milliseconds duration);
+
+    /** Rounds of the UI loop until the condition holds; false if it did not within the timeout. */
+    bool idleEditorUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
     void closeEditor();
+
+    /** The longest call of the UI's idle since the last time this was asked, then starts again. */
+    std::chrono::steady_clock::duration takeLongestEditorIdle() noexcept;
+
+    /** The X window the UI made inside its parent; 0 while no UI is open. */
+    unsigned long getEditorWindow() const noexcept { return editorWindow; }
 
     /** The size the UI last asked its host for; zero before it asked. */
     std::pair<int, int> getRequestedEditorSize() const noexcept { return requestedEditorSize; }
+
+    /** The bytes of text in JUCE's own base64 form, in which JUCE's wrapper keeps a processor's
+        state as a string property: the byte count, a dot, then six bits a character, lowest bits
+        first. Empty for text not in that form. Hosts without JUCE read states with this.
+    */
+    static std::vector<unsigned char> decodeJuceBase64 (const std::string& text);
 
     Lv2TestHost (const Lv2TestHost&) = delete;
     Lv2TestHost& operator= (const Lv2TestHost&) = delete;
@@ -89,6 +116,9 @@ private:
     void* uiLibrary = nullptr;
     const LV2UI_Descriptor* uiDescriptor = nullptr;
     LV2UI_Handle uiHandle = nullptr;
+    unsigned long editorWindow = 0;
+    std::function<void()> hostEvents;
+    std::chrono::steady_clock::duration longestEditorIdle{};
     LV2UI_Resize uiResize{};
     std::pair<int, int> requestedEditorSize{ 0, 0 };
 };

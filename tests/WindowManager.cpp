@@ -75,6 +75,23 @@ namespace
 
         return found;
     }
+    /** Whether a window mapped now gets shown. Openbox drops the map requests of windows that
+        arrive just after it announces itself, so each try is a fresh window. */
+    bool mapsANewWindow (Display* display, Window root)
+    {
+        const auto probe = XCreateSimpleWindow (display, root, 0, 0, 16, 16, 0, 0, 0);
+        XMapWindow (display, probe);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (500);
+        XWindowAttributes attributes{};
+
+        while (XGetWindowAttributes (display, probe, &attributes) != 0 && attributes.map_state != IsViewable
+               && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        XDestroyWindow (display, probe);
+        XSync (display, False);
+        return attributes.map_state == IsViewable;
+    }
 } // namespace
 
 bool WindowManager::isInstalled (const std::string& program)
@@ -184,7 +201,7 @@ bool WindowManager::waitUntilManaging() const
         // take its check window's id; a running one names its check window on the window too.
         const auto check = supportingWindow (display, root);
         managing = check != 0 && isTopLevelWindow (display, root, check)
-                   && supportingWindow (display, check) == check;
+                   && supportingWindow (display, check) == check && mapsANewWindow (display, root);
 
         if (!managing)
             std::this_thread::sleep_for (std::chrono::milliseconds (20));

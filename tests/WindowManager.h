@@ -13,7 +13,8 @@ public:
     explicit WindowManager (const std::string& program);
     ~WindowManager();
 
-    /** True once the window manager has taken the screen (or when none was asked for). */
+    /** True once the window manager has taken the screen and shows new windows (or when none was
+        asked for). */
     bool isRunning() const noexcept { return running; }
 
     /** Why it did not start; empty while isRunning(). */

@@ -6,6 +6,8 @@ ValueField::ValueField (const juce::String& name, const juce::String& initialTex
     setEditable (true, false, false);
 }
 
+ValueField::~ValueField() { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+
 bool ValueField::keyPressed (const juce::KeyPress& key)
 {
     auto* const textEditor = getCurrentTextEditor();
@@ -32,5 +34,23 @@ bool ValueField::keyPressed (const juce::KeyPress& key)
 void ValueField::editorShown (juce::TextEditor* textEditor)
 {
     textEditor->setInputRestrictions (maximumTextLength);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     juce::Label::editorShown (textEditor);
+}
+
+void ValueField::editorAboutToBeHidden (juce::TextEditor* textEditor)
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    juce::Label::editorAboutToBeHidden (textEditor);
+}
+
+// When the window gets the X focus back, JUCE restores the component that had the focus when it
+// lost it, which may be one focused before this editor opened.
+void ValueField::globalFocusChanged (juce::Component* focusedComponent)
+{
+    auto* const textEditor = getCurrentTextEditor();
+
+    if (textEditor != nullptr && focusedComponent != nullptr && focusedComponent != textEditor
+        && getTopLevelComponent()->isParentOf (focusedComponent))
+        textEditor->grabKeyboardFocus();
 }

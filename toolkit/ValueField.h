@@ -7,18 +7,19 @@
 /** An editable label for one typed value: a single click opens its text editor with the text
     selected, Return or a click elsewhere keeps what was typed, Escape drops it.
 
-    While the editor is open, every key reaches it, even when a host's or window manager's focus
-    handling has left JUCE's keyboard focus on another component; and it takes a bounded text, so
-    that an enormous paste costs next to nothing.
+    While the editor is open it takes the keyboard focus back from any other component of its
+    window that JUCE's focus handling gives it to (a host's and window manager's focus dance may),
+    and every key reaches it meanwhile. It takes a bounded text, so that an enormous paste costs
+    next to nothing.
 */
-class ValueField : public juce::Label
+class ValueField : public juce::Label, private juce::FocusChangeListener
 {
 public:
     /** Longer than any number typed by hand; a longer paste is cut to it. */
     static constexpr int maximumTextLength = 64;
 
     ValueField (const juce::String& name, const juce::String& initialText);
-    ~ValueField() override = default;
+    ~ValueField() override;
 
     /** Called for Tab (true) and Shift+Tab (false) while the editor is open. */
     std::function<void (bool forward)> onTabKey;
@@ -27,7 +28,10 @@ public:
 
 protected:
     void editorShown (juce::TextEditor* textEditor) override;
+    void editorAboutToBeHidden (juce::TextEditor* textEditor) override;
 
 private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueField)
 };

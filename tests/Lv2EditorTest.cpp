@@ -1,0 +1,426 @@
+#include "Lv2TestHost.h"
+#include "RealInput.h"
+#include "WindowManager.h"
+#include "plugin/BrindleIdentity.h"
+#include "tests/Lv2Bundle.h"
+#include "tests/StateBlobBytes.h"
+#include "tests/TempFolder.h"
+#include "tools/XHostWindow.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
+
+// Last: Xlib's macros would break the headers above.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace
+{
+    using namespace std::chrono_literals;
+
+    const std::string pluginUri = BrindleIdentity::lv2Uri;
+    // JUCE's wrapper keeps the processor's state as one string property under this key.
+    const std::string stateKey = pluginUri + ":StateString";
+    constexpr uint32_t blockSize = 512;
+    constexpr double sampleRate = 44100.0;
+    constexpr int editorWidth = 324, editorHeight = 140;
+    // Generous for a slow machine under load; every wait ends as soon as its condition holds.
+    constexpr auto patience = std::chrono::milliseconds (10000);
+
+    const auto& m12 = RealInput::fields[1];
+    const auto& m21 = RealInput::fields[2];
+
+    const std::string identityState = R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)";
+    const std::string swapState = R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)";
+
+    /** The state a host restores from a project: the blob as JUCE's base64 text, terminated. */
+    Lv2TestHost::StateProperty projectState (const std::string& xml)
+    {
+        const auto blob = StateBlobBytes::of (xml);
+        const auto text = juce::MemoryBlock (blob.data(), blob.size()).toBase64Encoding();
+        return { stateKey, LV2_ATOM__String, std::string (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1) };
+    }
+
+    /** The four coefficients of the state the host saves now, as "M11=1 M12=0 M21=0 M22=1". */
+    std::string savedMatrix (Lv2TestHost& host)
+    {
+        const auto state = host.saveState();
+        const auto property =
+            std::find_if (state.begin(), state.end(), [] (const auto& p) { return p.key == stateKey; });
+
+        if (property == state.end())
+            return "no state string";
+
+        // The blob's text follows its 8-byte header and ends at the first zero.
+        const auto blob = Lv2TestHost::decodeJuceBase64 (property->value);
+
+        if (blob.size() <= 8)
+            return "no state blob in \"" + property->value + "\"";
+
+        const std::string text (blob.begin() + 8, std::find (blob.begin() + 8, blob.end(), 0));
+        std::string matrix;
+
+        for (const std::string name : { "M11", "M12", "M21", "M22" })
+        {
+            const auto key = " " + name + "=\"";
+            const auto start = text.find (key);
+            const auto value = start == std::string::npos
+                                   ? std::string ("(missing)")
+                                   : text.substr (start + key.size(),
+                                                  text.find ('"', start + key.size()) - start - key.size());
+            matrix += (matrix.empty() ? "" : " ") + name + "=" + value;
+        }
+
+        return matrix;
+    }
+
+    using FieldPixels = std::array<XHostWindow::Pixels, RealInput::fields.size()>;
+
+    XHostWindow::Pixels fieldPixels (const XHostWindow& window, const RealInput::Field& field)
+    {
+        return window.capture (field.x, field.y, field.width, field.height);
+    }
+
+    FieldPixels allFieldPixels (const XHostWindow& window)
+    {
+        FieldPixels pixels;
+
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = fieldPixels (window, RealInput::fields[i]);
+
+        return pixels;
+    }
+
+    /** The host's editor frame with Brindle's UI embedded, on a real display with real input. */
+    class Lv2Editor : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { Lv2Bundle::putOnLv2Path(); }
+
+        void SetUp() override
+        {
+            if (!RealInput::isAvailable())
+                GTEST_SKIP() << "needs an X display and xdotool";
+
+            display = XOpenDisplay (nullptr);
+            ASSERT_NE (display, nullptr);
+            host = std::make_unique<Lv2TestHost> (pluginUri, sampleRate, blockSize);
+            ASSERT_TRUE (host->isLoaded()) << host->getError();
+        }
+
+        void TearDown() override
+        {
+            stopClipboardOwner();
+            host.reset();
+            window.reset();
+            windowManager.reset();
+
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
+        /** Starts the window manager and waits until it maps new windows, as on a desktop where it
+            runs long before any host. */
+        void startWindowManager (const std::string& program)
+        {
+            windowManager = std::make_unique<WindowManager> (program);
+            ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
+        }
+
+        /** A new host window with the UI embedded in it, idled the way Carla idles it (the window's
+            events, then the UI's idle) until it shows. */
+        void openEditor()
+        {
+            window = std::make_unique<XHostWindow> (400, 200);
+            ASSERT_TRUE (window->isOpen()) << window->getOpenError();
+            const auto* const frame = window.get();
+            ASSERT_TRUE (host->openEditor (window->getWindowId(), [frame] { frame->handlePendingEvents(); }))
+                << host->getError();
+            ASSERT_TRUE (host->idleEditorUntil ([this] { return showsEditor(); }, patience))
+                << "the editor did not show";
+
+            // The fields' places are the editor's, so the UI's window must sit in the frame's corner.
+            EXPECT_EQ (editorPositionInFrame(), std::make_pair (0, 0));
+            EXPECT_EQ (host->getRequestedEditorSize(), std::make_pair (editorWidth, editorHeight));
+        }
+
+        void closeEditor()
+        {
+            host->closeEditor();
+            window.reset();
+        }
+
+        /** The four fields once two captures 100 ms of idling apart agree. */
+        FieldPixels settledFields()
+        {
+            auto last = allFieldPixels (*window);
+            const auto end = std::chrono::steady_clock::now() + patience;
+
+            while (std::chrono::steady_clock::now() < end)
+            {
+                host->idleEditorFor (100ms);
+                auto next = allFieldPixels (*window);
+
+                if (next == last)
+                    break;
+
+                last = std::move (next);
+            }
+
+            return last;
+        }
+
+        /** Clicks the field, then idles until its text editor shows and the X focus has settled in
+            the UI's window, as it does once a window manager and the host have passed it on. */
+        void clickField (const RealInput::Field& field)
+        {
+            const auto before = settledFields();
+            const auto index = (size_t) (&field - RealInput::fields.data());
+            ASSERT_TRUE (RealInput::click (window->getWindowId(), field));
+            ASSERT_TRUE (host->idleEditorUntil (
+                [&] { return fieldPixels (*window, field) != before[index] && editorHasFocus(); },
+                patience))
+                << field.name << " did not open its editor with the focus in the UI";
+
+            // The focus events that the window manager and the host caused reach the UI meanwhile.
+            host->idleEditorFor (300ms);
+        }
+
+        /** Idles until the saved state holds the matrix; false if it did not within the patience. */
+        bool idleUntilSaved (const std::string& matrix)
+        {
+            return host->idleEditorUntil ([&] { return savedMatrix (*host) == matrix; }, patience);
+        }
+
+        /** Offers the file's text on the CLIPBOARD selection from xclip, which serves it until
+            stopped, and waits until xclip owns the selection. */
+        void offerOnClipboard (const juce::File& file)
+        {
+            const auto clipboard = XInternAtom (display, "CLIPBOARD", False);
+            const auto previousOwner = XGetSelectionOwner (display, clipboard);
+
+            // The timeout ends xclip should this process die before stopping it.
+            const std::string path = file.getFullPathName().toStdString();
+            const char* arguments[] = { "timeout", "300", "xclip",      "-selection", "clipboard",
+                                        "-quiet",  "-in", path.c_str(), nullptr };
+            posix_spawn_file_actions_t quiet;
+            posix_spawn_file_actions_init (&quiet);
+            posix_spawn_file_actions_addopen (&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen (&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            const auto spawned = posix_spawnp (&clipboardOwner,
+                                               "timeout",
+                                               &quiet,
+                                               nullptr,
+                                               const_cast<char* const*> (arguments),
+                                               environ);
+            posix_spawn_file_actions_destroy (&quiet);
+
+            if (spawned != 0)
+            {
+                clipboardOwner = -1;
+                FAIL() << "cannot start xclip";
+            }
+
+            const auto end = std::chrono::steady_clock::now() + patience;
+
+            while (XGetSelectionOwner (display, clipboard) == previousOwner)
+            {
+                ASSERT_LT (std::chrono::steady_clock::now(), end) << "xclip did not take the clipboard";
+                ASSERT_EQ (waitpid (clipboardOwner, nullptr, WNOHANG), 0) << "xclip ended";
+                std::this_thread::sleep_for (10ms);
+            }
+        }
+
+        void stopClipboardOwner()
+        {
+            if (clipboardOwner <= 0)
+                return;
+
+            // timeout passes the signal on to xclip and ends with it.
+            kill (clipboardOwner, SIGTERM);
+            waitpid (clipboardOwner, nullptr, 0);
+            clipboardOwner = -1;
+        }
+
+        std::unique_ptr<WindowManager> windowManager;
+        std::unique_ptr<XHostWindow> window;
+        std::unique_ptr<Lv2TestHost> host;
+
+    private:
+        bool showsEditor() const
+        {
+            for (const auto& [x, y] :
+                 { std::make_pair (0, 0), std::make_pair (editorWidth - 1, editorHeight - 1) })
+            {
+                const auto pixel = window->capture (x, y, 1, 1);
+
+                if (pixel.rgb.empty() || pixel.getRgb (0, 0) == XHostWindow::backgroundRgb)
+                    return false;
+            }
+
+            return true;
+        }
+
+        /** The UI window's place in the frame; (-1, -1) when the frame is not its parent. */
+        std::pair<int, int> editorPositionInFrame() const
+        {
+            Window root{}, parent{}, *children = nullptr;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, host->getEditorWindow(), &root, &parent, &children, &count) == 0)
+                return { -1, -1 };
+
+            if (children != nullptr)
+                XFree (children);
+
+            XWindowAttributes attributes{};
+
+            if (parent != window->getWindowId()
+                || XGetWindowAttributes (display, host->getEditorWindow(), &attributes) == 0)
+                return { -1, -1 };
+
+            return { attributes.x, attributes.y };
+        }
+
+        bool editorHasFocus() const
+        {
+            Window focus{};
+            int revertTo = 0;
+            XGetInputFocus (display, &focus, &revertTo);
+            return focus == host->getEditorWindow();
+        }
+
+        Display* display = nullptr;
+        pid_t clipboardOwner = -1;
+    };
+
+    /** The same under each window manager, and with none. */
+    class Lv2EditorUnderWindowManager : public Lv2Editor, public ::testing::WithParamInterface<const char*>
+    {
+    };
+
+    TEST_P (Lv2EditorUnderWindowManager, AClickAndTypingSetTheCoefficientInTheSavedState)
+    {
+        const std::string program = GetParam();
+
+        if (!program.empty() && !WindowManager::isInstalled (program))
+            GTEST_SKIP() << program << " is not installed";
+
+        // On a desktop the window manager is there before the host opens its frame.
+        ASSERT_NO_FATAL_FAILURE (startWindowManager (program));
+        ASSERT_NO_FATAL_FAILURE (openEditor());
+        ASSERT_NO_FATAL_FAILURE (clickField (m12));
+
+        ASSERT_TRUE (RealInput::type ("0.5"));
+        ASSERT_TRUE (RealInput::key ("Return"));
+
+        EXPECT_TRUE (idleUntilSaved ("M11=1 M12=0.5 M21=0 M22=1")) << savedMatrix (*host);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Desktops,
+                              Lv2EditorUnderWindowManager,
+                              ::testing::Values ("", "openbox", "fluxbox"),
+                              [] (const auto& desktop) {
+                                  return *desktop.param == 0 ? std::string ("NoWindowManager")
+                                                             : std::string (desktop.param);
+                              });
+
+    TEST_F (Lv2Editor, AStateRestoredWhileItIsOpenShowsAsInAFreshEditor)
+    {
+        ASSERT_TRUE (host->restoreState ({ projectState (swapState) }));
+        ASSERT_NO_FATAL_FAILURE (openEditor());
+        const auto swapped = settledFields();
+        closeEditor();
+
+        ASSERT_TRUE (host->restoreState ({ projectState (identityState) }));
+        ASSERT_NO_FATAL_FAILURE (openEditor());
+        const auto identity = settledFields();
+
+        for (size_t i = 0; i < identity.size(); ++i)
+            EXPECT_NE (identity[i], swapped[i])
+                << RealInput::fields[i].name << " looks the same in both states";
+
+        ASSERT_TRUE (host->restoreState ({ projectState (swapState) }));
+        host->idleEditorUntil ([&] { return allFieldPixels (*window) == swapped; }, patience);
+        const auto restored = settledFields();
+
+        for (size_t i = 0; i < restored.size(); ++i)
+            EXPECT_EQ (restored[i], swapped[i])
+                << RealInput::fields[i].name << " does not show the restored state";
+    }
+
+    TEST_F (Lv2Editor, TextBeingTypedSurvivesAStateRestoredMeanwhile)
+    {
+        ASSERT_NO_FATAL_FAILURE (openEditor());
+        ASSERT_NO_FATAL_FAILURE (clickField (m12));
+        ASSERT_TRUE (RealInput::type ("0.25"));
+
+        // The host restores a project while the user types; the other fields show it.
+        const auto typing = settledFields();
+        ASSERT_TRUE (host->restoreState ({ projectState (swapState) }));
+        EXPECT_TRUE (host->idleEditorUntil (
+            [&]
+            {
+                const auto now = allFieldPixels (*window);
+                return now[0] != typing[0] && now[2] != typing[2] && now[3] != typing[3];
+            },
+            patience))
+            << "m11, m21 and m22 do not show the restored state";
+
+        ASSERT_TRUE (RealInput::key ("Return"));
+        EXPECT_TRUE (idleUntilSaved ("M11=0 M12=0.25 M21=1 M22=0")) << savedMatrix (*host);
+    }
+
+    TEST_F (Lv2Editor, AHugePasteKeepsEveryIdleShortAndOnlyItsFirst64CharactersCount)
+    {
+        struct PasteCase
+        {
+            const char* name;
+            std::string text;
+            std::string m21;
+        };
+
+        // 100,000 characters each. Whole, the second would be infinite; its first 64 are 1e63.
+        const PasteCase cases[] = { { "thirds", "0." + std::string (99998, '3'), "0.333333333" },
+                                    { "one-and-zeros", "1" + std::string (99999, '0'), "1e+063" } };
+        const TempFolder temp;
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto file = temp.write (juce::String (c.name) + ".txt", c.text);
+            ASSERT_EQ (file.getSize(), 100000);
+            ASSERT_NO_FATAL_FAILURE (offerOnClipboard (file));
+            ASSERT_NO_FATAL_FAILURE (openEditor());
+            ASSERT_NO_FATAL_FAILURE (clickField (m21));
+            host->takeLongestEditorIdle();
+
+            ASSERT_TRUE (RealInput::key ("ctrl+v"));
+            host->idleEditorFor (500ms);
+            ASSERT_TRUE (RealInput::key ("Return"));
+            EXPECT_TRUE (idleUntilSaved ("M11=1 M12=0 M21=" + c.m21 + " M22=1")) << savedMatrix (*host);
+
+            const auto longest =
+                std::chrono::duration<double, std::milli> (host->takeLongestEditorIdle()).count();
+            RecordProperty (std::string ("longestIdleMilliseconds-") + c.name, std::to_string (longest));
+            EXPECT_LT (longest, 100.0) << "the longest idle took " << longest << " ms";
+
+            closeEditor();
+            stopClipboardOwner();
+            ASSERT_TRUE (host->restoreState ({ projectState (identityState) }));
+        }
+    }
+} // namespace
