@@ -2,6 +2,7 @@
 #include "plugin/BrindleAudioProcessor.h"
 #include "tests/ComponentSearch.h"
 #include "tests/PeerInput.h"
+#include "toolkit/SymbolButton.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,45 @@ namespace
             EXPECT_EQ (field (window, "EditM11").getText(), "1") << context;
             EXPECT_EQ (field (window, "EditM21").getText(), "0") << context;
             EXPECT_EQ (field (window, "EditM22").getText(), "1") << context;
+        }
+    }
+
+    // A click under a click-to-focus window manager, in a host that hands the focus back as Carla
+    // does: the window loses the X focus before the click and gets it again after it, and JUCE then
+    // gives the keyboard focus to the component that had it before the click.
+    TEST_F (ValueEntry, TypingReachesTheFieldClickedWhenTheWindowGetsTheFocusBackAfterTheClick)
+    {
+        for (const bool messagesRunBeforeTyping : { false, true })
+        {
+            const auto context = messagesRunBeforeTyping ? "messages ran before typing" : "typed at once";
+            BrindleAudioProcessor processor;
+            BrindleAudioProcessorEditor window (&processor);
+            PeerInput input (window);
+            auto* const button = ComponentSearch::find (
+                window,
+                [] (juce::Component& c) { return dynamic_cast<SymbolButton*> (&c) != nullptr; });
+            ASSERT_NE (button, nullptr);
+            button->grabKeyboardFocus();
+            auto& m12 = field (window, "EditM12");
+
+            window.getPeer()->handleFocusLoss();
+            input.click (m12);
+            window.getPeer()->handleFocusGain();
+            ASSERT_TRUE (button->hasKeyboardFocus (false))
+                << context << ": JUCE gave the focus back to the button";
+
+            if (messagesRunBeforeTyping)
+            {
+                PeerInput::settle();
+                ASSERT_NE (m12.getCurrentTextEditor(), nullptr) << context;
+                EXPECT_TRUE (m12.getCurrentTextEditor()->hasKeyboardFocus (false)) << context;
+            }
+
+            input.type ("0.5");
+            input.press (juce::KeyPress::returnKey);
+
+            EXPECT_EQ (processor.m12.load(), 0.5) << context;
+            EXPECT_EQ (m12.getText(), "0.5") << context;
         }
     }
 } // namespace
