@@ -1,7 +1,7 @@
 # Brindle.lv2's editor in the lilv host as Carla runs it: embedded in a host frame that passes the
 # focus on, under each window manager, driven by real X input from xdotool (and xclip for the
 # clipboard).
-target_sources(brindle_lv2_tests PRIVATE tests/Lv2EditorTest.cpp tests/WindowManager.cpp)
+target_sources(brindle_lv2_tests PRIVATE tests/ClipboardOwner.cpp tests/Lv2EditorTest.cpp tests/WindowManager.cpp)
 
 # The same editor on a fresh bare display, in a process without an X error handler; the host
 # stays free of JUCE, as such hosts are.

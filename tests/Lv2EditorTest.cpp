@@ -1,3 +1,4 @@
+#include "ClipboardOwner.h"
 #include "Lv2TestHost.h"
 #include "RealInput.h"
 #include "WindowManager.h"
@@ -13,19 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <utility>
 
 // Last: Xlib's macros would break the headers above.
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace
 {
@@ -123,7 +118,6 @@ namespace
 
         void TearDown() override
         {
-            stopClipboardOwner();
             host.reset();
             window.reset();
             windowManager.reset();
@@ -205,56 +199,6 @@ namespace
             return host->idleEditorUntil ([&] { return savedMatrix (*host) == matrix; }, patience);
         }
 
-        /** Offers the file's text on the CLIPBOARD selection from xclip, which serves it until
-            stopped, and waits until xclip owns the selection. */
-        void offerOnClipboard (const juce::File& file)
-        {
-            const auto clipboard = XInternAtom (display, "CLIPBOARD", False);
-            const auto previousOwner = XGetSelectionOwner (display, clipboard);
-
-            // The timeout ends xclip should this process die before stopping it.
-            const std::string path = file.getFullPathName().toStdString();
-            const char* arguments[] = { "timeout", "300", "xclip",      "-selection", "clipboard",
-                                        "-quiet",  "-in", path.c_str(), nullptr };
-            posix_spawn_file_actions_t quiet;
-            posix_spawn_file_actions_init (&quiet);
-            posix_spawn_file_actions_addopen (&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen (&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-            const auto spawned = posix_spawnp (&clipboardOwner,
-                                               "timeout",
-                                               &quiet,
-                                               nullptr,
-                                               const_cast<char* const*> (arguments),
-                                               environ);
-            posix_spawn_file_actions_destroy (&quiet);
-
-            if (spawned != 0)
-            {
-                clipboardOwner = -1;
-                FAIL() << "cannot start xclip";
-            }
-
-            const auto end = std::chrono::steady_clock::now() + patience;
-
-            while (XGetSelectionOwner (display, clipboard) == previousOwner)
-            {
-                ASSERT_LT (std::chrono::steady_clock::now(), end) << "xclip did not take the clipboard";
-                ASSERT_EQ (waitpid (clipboardOwner, nullptr, WNOHANG), 0) << "xclip ended";
-                std::this_thread::sleep_for (10ms);
-            }
-        }
-
-        void stopClipboardOwner()
-        {
-            if (clipboardOwner <= 0)
-                return;
-
-            // timeout passes the signal on to xclip and ends with it.
-            kill (clipboardOwner, SIGTERM);
-            waitpid (clipboardOwner, nullptr, 0);
-            clipboardOwner = -1;
-        }
-
         std::unique_ptr<WindowManager> windowManager;
         std::unique_ptr<XHostWindow> window;
         std::unique_ptr<Lv2TestHost> host;
@@ -304,7 +248,6 @@ namespace
         }
 
         Display* display = nullptr;
-        pid_t clipboardOwner = -1;
     };
 
     /** The same under each window manager, and with none. */
@@ -403,7 +346,8 @@ namespace
             SCOPED_TRACE (c.name);
             const auto file = temp.write (juce::String (c.name) + ".txt", c.text);
             ASSERT_EQ (file.getSize(), 100000);
-            ASSERT_NO_FATAL_FAILURE (offerOnClipboard (file));
+            const ClipboardOwner clipboard (file.getFullPathName().toStdString());
+            ASSERT_TRUE (clipboard.isServing()) << clipboard.getError();
             ASSERT_NO_FATAL_FAILURE (openEditor());
             ASSERT_NO_FATAL_FAILURE (clickField (m21));
             host->takeLongestEditorIdle();
@@ -419,7 +363,6 @@ namespace
             EXPECT_LT (longest, 100.0) << "the longest idle took " << longest << " ms";
 
             closeEditor();
-            stopClipboardOwner();
             ASSERT_TRUE (host->restoreState ({ projectState (identityState) }));
         }
     }

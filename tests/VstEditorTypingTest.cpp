@@ -1,3 +1,4 @@
+#include "ClipboardOwner.h"
 #include "RealInput.h"
 #include "StateBlobBytes.h"
 #include "TestHost.h"
@@ -8,8 +9,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -166,11 +170,11 @@ namespace
                               [] (const auto& instantiation)
                               { return *instantiation.param == 0 ? "none" : instantiation.param; });
 
-    class VstEditorRestore : public VstEditorTyping
+    class VstEditorWithoutWindowManager : public VstEditorTyping
     {
     };
 
-    TEST_P (VstEditorRestore, AStateRestoredWhileTheEditorIsOpenShowsInItsFields)
+    TEST_P (VstEditorWithoutWindowManager, AStateRestoredWhileTheEditorIsOpenShowsInItsFields)
     {
         const auto identity = fieldPixels (*editor);
         instance->setChunk (StateBlobBytes::of (swapState));
@@ -180,7 +184,7 @@ namespace
         EXPECT_EQ (restored, fieldsOfAFreshEditor());
     }
 
-    TEST_P (VstEditorRestore, AnEditDroppedAfterARestoreShowsTheRestoredValue)
+    TEST_P (VstEditorWithoutWindowManager, AnEditDroppedAfterARestoreShowsTheRestoredValue)
     {
         typeThenRestoreTheSwap ("7");
         key ("Escape");
@@ -190,9 +194,28 @@ namespace
         EXPECT_EQ (dropped, fieldsOfAFreshEditor());
     }
 
-    // The refresh does not depend on the window manager.
+    TEST_P (VstEditorWithoutWindowManager, AHugePasteKeepsEveryIdleShortAndOnlyItsFirst64CharactersCount)
+    {
+        // Whole, the text would read as infinite; its first 64 characters are 1e63.
+        const auto file = std::filesystem::temp_directory_path()
+                          / ("brindle-paste-" + std::to_string (::getpid()) + ".txt");
+        std::ofstream (file) << "1" << std::string (99999, '0');
+        const ClipboardOwner clipboard (file.string());
+        ASSERT_TRUE (clipboard.isServing()) << clipboard.getError();
+
+        click (RealInput::fields[2]);
+        ASSERT_TRUE (RealInput::key ("ctrl+v"));
+        const auto longestIdle = editor->idleFor (1s);
+        key ("Return");
+        std::filesystem::remove (file);
+
+        EXPECT_TRUE (holds (chunkText (*instance), "M21=\"1e+063\"")) << chunkText (*instance);
+        EXPECT_LT (longestIdle, 100ms);
+    }
+
+    // None of these depends on the window manager.
     INSTANTIATE_TEST_SUITE_P (BareServer,
-                              VstEditorRestore,
+                              VstEditorWithoutWindowManager,
                               ::testing::Values (""),
                               [] (const auto&) { return "none"; });
 } // namespace

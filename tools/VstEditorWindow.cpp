@@ -2,6 +2,7 @@
 
 #include "VstInstance.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace
@@ -46,21 +47,26 @@ bool VstEditorWindow::showsEditorAt (int x, int y) const
     return !pixel.rgb.empty() && pixel.getRgb (0, 0) != XHostWindow::backgroundRgb;
 }
 
-void VstEditorWindow::idleOnce() const
+std::chrono::steady_clock::duration VstEditorWindow::idleOnce() const
 {
     host->handlePendingEvents();
+    const auto start = std::chrono::steady_clock::now();
     instance.dispatch (vst::effEditIdle);
+    return std::chrono::steady_clock::now() - start;
 }
 
-void VstEditorWindow::idleFor (std::chrono::milliseconds duration) const
+std::chrono::steady_clock::duration VstEditorWindow::idleFor (std::chrono::milliseconds duration) const
 {
     const auto end = std::chrono::steady_clock::now() + duration;
+    std::chrono::steady_clock::duration longest{};
 
     while (open && std::chrono::steady_clock::now() < end)
     {
-        idleOnce();
+        longest = std::max (longest, idleOnce());
         std::this_thread::sleep_for (idlePause);
     }
+
+    return longest;
 }
 
 bool VstEditorWindow::idleUntilPainted (std::chrono::milliseconds timeout) const

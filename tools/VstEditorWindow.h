@@ -26,8 +26,9 @@ public:
     /** The window the editor is embedded in; only while isOpen(). */
     const XHostWindow& getHostWindow() const noexcept { return *host; }
 
-    /** Idles the editor and handles the host window's events for a while, as a host's loop does. */
-    void idleFor (std::chrono::milliseconds duration) const;
+    /** Idles the editor and handles the host window's events for a while, as a host's loop does;
+        the time the longest of those effEditIdle calls took. */
+    std::chrono::steady_clock::duration idleFor (std::chrono::milliseconds duration) const;
 
     /** Idles the editor until it has drawn over both corners of the window; false on timeout. */
     bool idleUntilPainted (std::chrono::milliseconds timeout) const;
@@ -40,7 +41,8 @@ public:
 
 private:
     bool showsEditorAt (int x, int y) const;
-    void idleOnce() const;
+    /** One round of the host's loop; the time the effEditIdle call took. */
+    std::chrono::steady_clock::duration idleOnce() const;
 
     const VstInstance& instance;
     std::unique_ptr<XHostWindow> host;
