@@ -6,11 +6,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -139,7 +141,13 @@ WindowManager::WindowManager (const std::string& program)
     posix_spawnattr_init (&attributes);
     posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup (&attributes, 0);
-    const auto spawned = posix_spawnp (&pid, program.c_str(), nullptr, &attributes, argv, envp.data());
+    // Nothing it starts may hold the test's output open after it.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init (&quiet);
+    posix_spawn_file_actions_addopen (&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto spawned = posix_spawnp (&pid, program.c_str(), &quiet, &attributes, argv, envp.data());
+    posix_spawn_file_actions_destroy (&quiet);
     posix_spawnattr_destroy (&attributes);
 
     if (spawned != 0)

@@ -1,0 +1,357 @@
+#include "RealInput.h"
+#include "StateBlobBytes.h"
+#include "Vst3TestHost.h"
+#include "WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros would break the headers above.
+#include <X11/Xlib.h>
+
+// How gtest shows a capture in a failure (it finds this through XHostWindow's namespace): its size
+// and a checksum of its pixels, which tell equal captures from different ones.
+void PrintTo (const XHostWindow::Pixels& pixels, std::ostream* out)
+{
+    uint32_t checksum = 2166136261u;
+
+    for (const auto rgb : pixels.rgb)
+        checksum = (checksum ^ rgb) * 16777619u;
+
+    *out << pixels.width << "x" << pixels.height << " pixels, checksum " << std::hex << checksum << std::dec;
+}
+
+namespace
+{
+    using namespace std::chrono_literals;
+    using Coefficients = std::array<std::string, 4>;
+
+    constexpr auto patience = 5s;
+
+    // BRINDLE_TEST_VST3_BUNDLE names another build's bundle to run these tests against.
+    std::string bundlePath()
+    {
+        const auto* const other = std::getenv ("BRINDLE_TEST_VST3_BUNDLE");
+        return other != nullptr ? other : BRINDLE_VST3_BUNDLE;
+    }
+
+    uint32_t littleEndian32 (const unsigned char* bytes)
+    {
+        return (uint32_t) bytes[0] | (uint32_t) bytes[1] << 8 | (uint32_t) bytes[2] << 16
+               | (uint32_t) bytes[3] << 24;
+    }
+
+    /** M11, M12, M21 and M22 as written in the state that getState gives: the blob's text, ahead
+        of what JUCE's wrapper appends. Empty texts for a state that is not such a blob. */
+    Coefficients coefficientsOf (const Vst3TestHost::Bytes& state)
+    {
+        if (state.size() < 8 || littleEndian32 (state.data()) != StateBlobBytes::magic
+            || littleEndian32 (state.data() + 4) > state.size() - 8)
+            return {};
+
+        const std::string text (state.begin() + 8, state.begin() + 8 + littleEndian32 (state.data() + 4));
+        const char* names[] = { "M11", "M12", "M21", "M22" };
+        Coefficients found;
+
+        for (size_t i = 0; i < found.size(); ++i)
+        {
+            std::smatch match;
+
+            if (std::regex_search (text, match, std::regex (std::string (" ") + names[i] + "=\"([^\"]*)\"")))
+                found[i] = match[1];
+        }
+
+        return found;
+    }
+
+    Vst3TestHost::Bytes blobOf (const Coefficients& c)
+    {
+        return StateBlobBytes::of ("<BrindleState M11=\"" + c[0] + "\" M12=\"" + c[1] + "\" M21=\"" + c[2]
+                                   + "\" M22=\"" + c[3] + "\"/>");
+    }
+
+    const Coefficients identity{ "1", "0", "0", "1" };
+    const Coefficients swap{ "0", "1", "1", "0" };
+
+    /** The editor of one instance in a host window, under the window manager the parameter names
+        (none for ""), started before the host window as on a desktop. */
+    class Vst3Editor : public ::testing::TestWithParam<const char*>
+    {
+    protected:
+        void SetUp() override
+        {
+            if (!RealInput::isAvailable())
+                GTEST_SKIP() << "needs an X display and xdotool";
+
+            if (*GetParam() != 0 && !WindowManager::isInstalled (GetParam()))
+                GTEST_SKIP() << GetParam() << " is not installed";
+
+            windowManager = std::make_unique<WindowManager> (GetParam());
+            ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
+            display.reset (XOpenDisplay (nullptr));
+            ASSERT_NE (display, nullptr);
+            host = std::make_unique<Vst3TestHost> (bundlePath());
+            ASSERT_TRUE (host->isLoaded()) << host->getError();
+            openEditor();
+        }
+
+        void TearDown() override
+        {
+            host.reset();
+            display.reset();
+            windowManager.reset();
+        }
+
+        void openEditor() const
+        {
+            ASSERT_TRUE (host->openEditor()) << host->getError();
+            ASSERT_TRUE (host->idleUntilPainted (patience)) << "the view did not paint";
+        }
+
+        XHostWindow::Pixels pixelsOf (const RealInput::Field& f) const
+        {
+            return host->getHostWindow().capture (f.x, f.y, f.width, f.height);
+        }
+
+        /** What the four fields show once the view has stopped changing, in Tab order. */
+        std::vector<XHostWindow::Pixels> settledFields() const
+        {
+            std::vector<XHostWindow::Pixels> pixels;
+
+            for (const auto& f : RealInput::fields)
+                pixels.push_back (host->idleUntilSettled (f.x, f.y, f.width, f.height, 2s));
+
+            return pixels;
+        }
+
+        /** A click on the field; then the host idles until the field's editor shows and the focus,
+            whatever the window manager did with it, has stayed inside the view for a while. */
+        void click (const RealInput::Field& field) const
+        {
+            const auto before = pixelsOf (field);
+            ASSERT_TRUE (RealInput::click (host->getHostWindow().getWindowId(), field));
+            EXPECT_TRUE (host->idleUntil ([&] { return pixelsOf (field) != before; }, patience))
+                << "clicking " << field.name << " showed no editor";
+
+            std::optional<std::chrono::steady_clock::time_point> insideSince;
+            const auto focusSettled = [&]
+            {
+                if (!focusIsInsideTheView())
+                {
+                    insideSince.reset();
+                    return false;
+                }
+
+                const auto now = std::chrono::steady_clock::now();
+                insideSince = insideSince.value_or (now);
+                return now - *insideSince >= 300ms;
+            };
+            EXPECT_TRUE (host->idleUntil (focusSettled, patience)) << "the X focus did not stay in the view";
+        }
+
+        /** Typed keys; the host idles until the field being edited shows something new. */
+        void type (const RealInput::Field& field, const std::string& text) const
+        {
+            const auto before = pixelsOf (field);
+            ASSERT_TRUE (RealInput::type (text));
+            EXPECT_TRUE (host->idleUntil ([&] { return pixelsOf (field) != before; }, patience))
+                << "typing " << text << " changed nothing in " << field.name;
+            host->idleFor (100ms);
+        }
+
+        void key (const std::string& keys) const { ASSERT_TRUE (RealInput::key (keys)); }
+
+        /** Idles until the state read back holds the coefficients, or gives up; what it read last. */
+        Coefficients idleUntilTheStateHolds (const Coefficients& expected) const
+        {
+            Coefficients last;
+            host->idleUntil (
+                [&]
+                {
+                    last = coefficientsOf (host->getState());
+                    return last == expected;
+                },
+                patience);
+            return last;
+        }
+
+        /** Whether the X focus is in a window inside the host window, as asked on a connection of
+            the test's own. */
+        bool focusIsInsideTheView() const
+        {
+            Window focus = 0;
+            int revertTo = 0;
+            XGetInputFocus (display.get(), &focus, &revertTo);
+
+            for (auto w = focus; w != None && w != PointerRoot;)
+            {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned int count = 0;
+
+                if (XQueryTree (display.get(), w, &root, &parent, &children, &count) == 0)
+                    return false;
+
+                if (children != nullptr)
+                    XFree (children);
+
+                if (parent == host->getHostWindow().getWindowId())
+                    return true;
+
+                w = parent == root ? None : parent;
+            }
+
+            return false;
+        }
+
+        std::unique_ptr<WindowManager> windowManager;
+        std::unique_ptr<Display, decltype (&XCloseDisplay)> display{ nullptr, XCloseDisplay };
+        std::unique_ptr<Vst3TestHost> host;
+    };
+
+    const auto& m11 = RealInput::fields[0];
+    const auto& m12 = RealInput::fields[1];
+
+    TEST_P (Vst3Editor, AClickTypingAndReturnSetACoefficient)
+    {
+        click (m12);
+        type (m12, "0.5");
+        key ("Return");
+
+        const Coefficients expected{ "1", "0.5", "0", "1" };
+        EXPECT_EQ (idleUntilTheStateHolds (expected), expected);
+    }
+
+    TEST_P (Vst3Editor, TabAndShiftTabWalkTheFieldsCommittingEachText)
+    {
+        struct Step
+        {
+            size_t field;
+            const char* typed;
+            const char* key;
+            Coefficients expected;
+        };
+
+        // Four Tabs go round to m11 again; Shift+Tab from there goes back to m22.
+        const Step steps[] = {
+            { 0, "2", "Tab", { "2", "0", "0", "1" } },       { 1, "3", "Tab", { "2", "3", "0", "1" } },
+            { 2, "4", "Tab", { "2", "3", "4", "1" } },       { 3, "5", "Tab", { "2", "3", "4", "5" } },
+            { 0, "6", "shift+Tab", { "6", "3", "4", "5" } }, { 3, "7", "Return", { "6", "3", "4", "7" } }
+        };
+
+        click (m11);
+
+        for (const auto& step : steps)
+        {
+            type (RealInput::fields[step.field], step.typed);
+            key (step.key);
+            EXPECT_EQ (idleUntilTheStateHolds (step.expected), step.expected)
+                << "after " << step.typed << " and " << step.key << " in "
+                << RealInput::fields[step.field].name;
+        }
+    }
+
+    TEST_P (Vst3Editor, AFieldBeingEditedKeepsItsTypedTextThroughARestore)
+    {
+        click (m12);
+        type (m12, "0.25");
+
+        // The other fields show the restored state once the editor has taken it.
+        const auto m11Before = pixelsOf (m11);
+        ASSERT_TRUE (host->setState (blobOf (swap))) << host->getError();
+        EXPECT_TRUE (host->idleUntil ([&] { return pixelsOf (m11) != m11Before; }, patience))
+            << "m11 did not show the restored state";
+        key ("Return");
+
+        const Coefficients expected{ "0", "0.25", "1", "0" };
+        EXPECT_EQ (idleUntilTheStateHolds (expected), expected);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (WindowManagers,
+                              Vst3Editor,
+                              ::testing::Values ("", "openbox", "fluxbox"),
+                              [] (const auto& test) { return *test.param == 0 ? "none" : test.param; });
+
+    /** The same on a server without a window manager, for what does not depend on one. */
+    class Vst3EditorOnABareServer : public Vst3Editor
+    {
+    };
+
+    TEST_P (Vst3EditorOnABareServer, TheViewEmbedsAtItsSizeAndUsesTheHostsRunLoopUntilRemoved)
+    {
+        EXPECT_EQ (host->getViewSize(), (std::pair<int, int>{ 324, 140 }));
+        EXPECT_EQ (host->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 324, 140 } }));
+        EXPECT_GT (host->getRegisteredFdCount(), 0u) << "the view registered nothing with the run loop";
+
+        host->closeEditor();
+        EXPECT_EQ (host->getRegisteredFdCount(), 0u);
+    }
+
+    // Carla makes the view once, when it loads the plug-in, before a project's state arrives.
+    TEST_P (Vst3EditorOnABareServer, AStateRestoredAfterTheViewWasAttachedShowsInItsFields)
+    {
+        const auto before = settledFields();
+        ASSERT_TRUE (host->setState (blobOf (swap))) << host->getError();
+        EXPECT_TRUE (host->idleUntil ([&] { return pixelsOf (m11) != before[0]; }, patience))
+            << "m11 did not change";
+        const auto restored = settledFields();
+        EXPECT_NE (restored, before);
+
+        host->closeEditor();
+        openEditor();
+        EXPECT_EQ (restored, settledFields()) << "a view made after the restore shows other fields";
+        EXPECT_EQ (coefficientsOf (host->getState()), swap);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (NoWindowManager,
+                              Vst3EditorOnABareServer,
+                              ::testing::Values (""),
+                              [] (const auto&) { return "none"; });
+
+    TEST (Vst3Host, AudioGoesThroughTheMatrixOfTheRestoredState)
+    {
+        const Coefficients states[] = { identity,
+                                        swap,
+                                        { "0.5", "0.5", "0.5", "0.5" },
+                                        { "-1", "0", "0.25", "2" } };
+        std::array<std::vector<float>, 2> input;
+
+        for (int i = 0; i < 256; ++i)
+        {
+            input[0].push_back ((float) i / 256.0f - 0.5f);
+            input[1].push_back (0.25f - (float) (i % 7) / 8.0f);
+        }
+
+        Vst3TestHost host (bundlePath());
+        ASSERT_TRUE (host.isLoaded()) << host.getError();
+
+        for (const auto& state : states)
+        {
+            ASSERT_TRUE (host.setState (blobOf (state))) << host.getError();
+            const auto output = host.process (input);
+            ASSERT_EQ (output[0].size(), input[0].size()) << host.getError();
+
+            // What the matrix gives, computed as the plug-in does: in double, rounded once.
+            const auto m = [&state] (size_t k) { return std::stod (state[k]); };
+            std::array<std::vector<float>, 2> expected;
+
+            for (size_t i = 0; i < input[0].size(); ++i)
+            {
+                const double l = input[0][i], r = input[1][i];
+                expected[0].push_back ((float) (m (0) * l + m (1) * r));
+                expected[1].push_back ((float) (m (3) * r + m (2) * l));
+            }
+
+            EXPECT_EQ (output, expected) << "state M11=" << state[0] << " M12=" << state[1]
+                                         << " M21=" << state[2] << " M22=" << state[3];
+        }
+    }
+} // namespace
