@@ -1,7 +1,7 @@
 #include "ClipboardOwner.h"
+#include "DesktopTest.h"
 #include "Lv2TestHost.h"
 #include "RealInput.h"
-#include "WindowManager.h"
 #include "plugin/BrindleIdentity.h"
 #include "tests/Lv2Bundle.h"
 #include "tests/StateBlobBytes.h"
@@ -275,11 +275,8 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Desktops,
                               Lv2EditorUnderWindowManager,
-                              ::testing::Values ("", "openbox", "fluxbox"),
-                              [] (const auto& desktop) {
-                                  return *desktop.param == 0 ? std::string ("NoWindowManager")
-                                                             : std::string (desktop.param);
-                              });
+                              DesktopTest::windowManagers(),
+                              DesktopTest::nameOf);
 
     TEST_F (Lv2Editor, AStateRestoredWhileItIsOpenShowsAsInAFreshEditor)
     {

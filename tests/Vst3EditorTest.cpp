@@ -1,7 +1,6 @@
-#include "RealInput.h"
+#include "DesktopTest.h"
 #include "StateBlobBytes.h"
 #include "Vst3TestHost.h"
-#include "WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +83,16 @@ namespace
 
     /** The editor of one instance in a host window, under the window manager the parameter names
         (none for ""), started before the host window as on a desktop. */
-    class Vst3Editor : public ::testing::TestWithParam<const char*>
+    class Vst3Editor : public DesktopTest
     {
     protected:
         void SetUp() override
         {
-            if (!RealInput::isAvailable())
-                GTEST_SKIP() << "needs an X display and xdotool";
+            DesktopTest::SetUp();
 
-            if (*GetParam() != 0 && !WindowManager::isInstalled (GetParam()))
-                GTEST_SKIP() << GetParam() << " is not installed";
+            if (!mayGoOn())
+                return;
 
-            windowManager = std::make_unique<WindowManager> (GetParam());
-            ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
             display.reset (XOpenDisplay (nullptr));
             ASSERT_NE (display, nullptr);
             host = std::make_unique<Vst3TestHost> (bundlePath());
@@ -212,7 +208,6 @@ namespace
             return false;
         }
 
-        std::unique_ptr<WindowManager> windowManager;
         std::unique_ptr<Display, decltype (&XCloseDisplay)> display{ nullptr, XCloseDisplay };
         std::unique_ptr<Vst3TestHost> host;
     };
@@ -275,10 +270,7 @@ namespace
         EXPECT_EQ (idleUntilTheStateHolds (expected), expected);
     }
 
-    INSTANTIATE_TEST_SUITE_P (WindowManagers,
-                              Vst3Editor,
-                              ::testing::Values ("", "openbox", "fluxbox"),
-                              [] (const auto& test) { return *test.param == 0 ? "none" : test.param; });
+    INSTANTIATE_TEST_SUITE_P (WindowManagers, Vst3Editor, DesktopTest::windowManagers(), DesktopTest::nameOf);
 
     /** The same on a server without a window manager, for what does not depend on one. */
     class Vst3EditorOnABareServer : public Vst3Editor
@@ -313,8 +305,8 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (NoWindowManager,
                               Vst3EditorOnABareServer,
-                              ::testing::Values (""),
-                              [] (const auto&) { return "none"; });
+                              DesktopTest::noWindowManager(),
+                              DesktopTest::nameOf);
 
     TEST (Vst3Host, AudioGoesThroughTheMatrixOfTheRestoredState)
     {

@@ -46,32 +46,44 @@ namespace
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
+namespace
+{
+    /** An object of the host's that offers two of the SDK's interfaces (the first also as FUnknown).
+        The host owns it, so counting is all its references do. */
+    template <typename First, typename Second>
+    class HostObject : public First, public Second
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+        {
+            if (sameIid (iid, FUnknown::iid) || sameIid (iid, First::iid))
+                *object = static_cast<First*> (this);
+            else if (sameIid (iid, Second::iid))
+                *object = static_cast<Second*> (this);
+            else
+            {
+                *object = nullptr;
+                return kNoInterface;
+            }
+
+            this->addRef();
+            return kResultOk;
+        }
+
+        uint32 PLUGIN_API addRef() override { return ++references; }
+        uint32 PLUGIN_API release() override { return --references; }
+
+    private:
+        std::atomic<uint32> references{ 1 };
+    };
+} // namespace
+
 //==============================================================================
 /** The host application and component handler every instance is given. The factory keeps the
     context it is given, so there is one for the whole process. */
-class Vst3TestHost::HostContext : public Vst::IHostApplication, public Vst::IComponentHandler
+class Vst3TestHost::HostContext : public HostObject<Vst::IHostApplication, Vst::IComponentHandler>
 {
 public:
-    tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-    {
-        if (sameIid (iid, FUnknown::iid) || sameIid (iid, Vst::IHostApplication::iid))
-            *object = static_cast<Vst::IHostApplication*> (this);
-        else if (sameIid (iid, Vst::IComponentHandler::iid))
-            *object = static_cast<Vst::IComponentHandler*> (this);
-        else
-        {
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        addRef();
-        return kResultOk;
-    }
-
-    // Owned by the host, so counting is all these do.
-    uint32 PLUGIN_API addRef() override { return ++references; }
-    uint32 PLUGIN_API release() override { return --references; }
-
     tresult PLUGIN_API getName (Vst::String128 name) override
     {
         const std::string hostName = "Brindle VST3 test host";
@@ -91,9 +103,6 @@ public:
     tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
     tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
     tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
-
-private:
-    std::atomic<uint32> references{ 1 };
 };
 
 //==============================================================================
@@ -170,7 +179,7 @@ private:
 
 //==============================================================================
 /** A state in memory, as hosts pass it to the plug-in and take it from it. */
-class Vst3TestHost::MemoryStream : public IBStream, public ISizeableStream
+class Vst3TestHost::MemoryStream : public HostObject<IBStream, ISizeableStream>
 {
 public:
     MemoryStream() = default;
@@ -180,26 +189,6 @@ public:
     }
 
     const Bytes& getBytes() const noexcept { return bytes; }
-
-    tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-    {
-        if (sameIid (iid, FUnknown::iid) || sameIid (iid, IBStream::iid))
-            *object = static_cast<IBStream*> (this);
-        else if (sameIid (iid, ISizeableStream::iid))
-            *object = static_cast<ISizeableStream*> (this);
-        else
-        {
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        addRef();
-        return kResultOk;
-    }
-
-    // Owned by the host, so counting is all these do.
-    uint32 PLUGIN_API addRef() override { return ++references; }
-    uint32 PLUGIN_API release() override { return --references; }
 
     tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
     {
@@ -280,39 +269,18 @@ public:
 private:
     Bytes bytes;
     size_t position = 0;
-    std::atomic<uint32> references{ 1 };
 };
 
 //==============================================================================
 /** The view's frame, which also offers the host's run loop: on Linux the plug-in has no event
     loop of its own once it is embedded, and registers its file descriptors and timers here. */
-class Vst3TestHost::Frame : public IPlugFrame, public Linux::IRunLoop
+class Vst3TestHost::Frame : public HostObject<IPlugFrame, Linux::IRunLoop>
 {
 public:
     explicit Frame (std::pair<int, int>& sizeToKeep)
         : viewSize (sizeToKeep)
     {
     }
-
-    tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-    {
-        if (sameIid (iid, FUnknown::iid) || sameIid (iid, IPlugFrame::iid))
-            *object = static_cast<IPlugFrame*> (this);
-        else if (sameIid (iid, Linux::IRunLoop::iid))
-            *object = static_cast<Linux::IRunLoop*> (this);
-        else
-        {
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        addRef();
-        return kResultOk;
-    }
-
-    // Owned by the host, so counting is all these do.
-    uint32 PLUGIN_API addRef() override { return ++references; }
-    uint32 PLUGIN_API release() override { return --references; }
 
     // The host window keeps its size; the view is told the size it asked for, as the SDK's
     // sequence has it.
@@ -446,7 +414,6 @@ private:
     std::pair<int, int>& viewSize;
     std::vector<Handler> handlers;
     std::vector<Timer> timers;
-    std::atomic<uint32> references{ 1 };
 };
 
 #pragma GCC diagnostic pop

@@ -1,8 +1,7 @@
 #include "ClipboardOwner.h"
-#include "RealInput.h"
+#include "DesktopTest.h"
 #include "StateBlobBytes.h"
 #include "TestHost.h"
-#include "WindowManager.h"
 #include "tools/VstEditorWindow.h"
 
 #include <gtest/gtest.h>
@@ -46,19 +45,16 @@ namespace
     }
 
     /** The editor of an instance in a host window under a window manager, as a user meets it. */
-    class VstEditorTyping : public ::testing::TestWithParam<const char*>
+    class VstEditorTyping : public DesktopTest
     {
     protected:
         void SetUp() override
         {
-            if (!RealInput::isAvailable())
-                GTEST_SKIP() << "needs an X display and xdotool";
+            DesktopTest::SetUp();
 
-            if (*GetParam() != 0 && !WindowManager::isInstalled (GetParam()))
-                GTEST_SKIP() << GetParam() << " is not installed";
+            if (!mayGoOn())
+                return;
 
-            windowManager = std::make_unique<WindowManager> (GetParam());
-            ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
             editor = std::make_unique<VstEditorWindow> (*instance);
             ASSERT_TRUE (editor->isOpen()) << editor->getOpenError();
             ASSERT_TRUE (editor->idleUntilPainted (5s));
@@ -107,7 +103,6 @@ namespace
         }
 
         std::unique_ptr<VstInstance> instance = TestHost::createInstance();
-        std::unique_ptr<WindowManager> windowManager;
         std::unique_ptr<VstEditorWindow> editor;
     };
 
@@ -166,9 +161,8 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (WindowManagers,
                               VstEditorTyping,
-                              ::testing::Values ("", "openbox", "fluxbox"),
-                              [] (const auto& instantiation)
-                              { return *instantiation.param == 0 ? "none" : instantiation.param; });
+                              DesktopTest::windowManagers(),
+                              DesktopTest::nameOf);
 
     class VstEditorWithoutWindowManager : public VstEditorTyping
     {
@@ -216,6 +210,6 @@ namespace
     // None of these depends on the window manager.
     INSTANTIATE_TEST_SUITE_P (BareServer,
                               VstEditorWithoutWindowManager,
-                              ::testing::Values (""),
-                              [] (const auto&) { return "none"; });
+                              DesktopTest::noWindowManager(),
+                              DesktopTest::nameOf);
 } // namespace
