@@ -6,7 +6,12 @@ ValueField::ValueField (const juce::String& name, const juce::String& initialTex
     setEditable (true, false, false);
 }
 
-ValueField::~ValueField() { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+ValueField::~ValueField()
+{
+    // The label deletes an open editor without hiding it first.
+    if (isBeingEdited())
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 bool ValueField::keyPressed (const juce::KeyPress& key)
 {
