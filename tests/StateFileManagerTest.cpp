@@ -248,4 +248,28 @@ namespace
         EXPECT_EQ (bytesOf (file), "old preset");
         EXPECT_EQ (manager.fake->reportedFailures, juce::Array<juce::File> ({ file }));
     }
+
+    TEST (StateFileManager, SaveOntoAFolderWritesNothingLeavesTheFolderAndReportsIt)
+    {
+        for (const bool folderHoldsAFile : { false, true })
+        {
+            const TempFolder temp;
+            const auto folder = temp.folder.getChildFile ("yy.xml");
+            ASSERT_TRUE (folder.createDirectory().wasOk());
+
+            if (folderHoldsAFile)
+                folder.getChildFile ("kept.txt").replaceWithText ("kept");
+
+            RecordingStateFileManager manager;
+            manager.saveStateToFile (folder);
+
+            EXPECT_TRUE (folder.isDirectory()) << folderHoldsAFile;
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories
+                                                     | juce::File::ignoreHiddenFiles),
+                       folderHoldsAFile ? 1 : 0);
+            EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+                << "nothing but the folder, not even a temporary file, is left beside it";
+            EXPECT_EQ (manager.fake->reportedFailures, juce::Array<juce::File> ({ folder }));
+        }
+    }
 } // namespace

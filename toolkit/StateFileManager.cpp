@@ -32,7 +32,8 @@ namespace
 
     bool writeThroughTemporaryFile (const juce::File& target, const juce::String& text)
     {
-        if (target.getParentDirectory().createDirectory().failed())
+        // Moving the temporary file over an empty folder would remove the folder.
+        if (target.isDirectory() || target.getParentDirectory().createDirectory().failed())
             return false;
 
         // Deleted with this object unless it has been moved over the target.
