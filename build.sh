@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
-# Builds Brindle on Debian 12, installing any missing Debian packages first.
-#   ./build.sh               build, then run the demo: a channel swap through the new plug-in
-#   ./build.sh --build-only  build only
-#   ./build.sh --windows     also cross-build Brindle.dll for Windows hosts, into $BUILD_DIR/windows
-#   ./build.sh --install     build, then install the plug-ins and factory presets for this user
-#   ./build.sh --uninstall   remove exactly the files --install installs
-# The options combine.
+# Builds Brindle on Debian 12, installing any missing Debian packages first, then runs the demo: a
+# channel swap through the new plug-in. ./build.sh --help lists the options.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +17,21 @@ PACKAGES+=(lilv-utils liblilv-dev lv2-dev sordi)
 # wine for running the Windows tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
 
+usage() {
+    cat <<'TEXT'
+Usage: ./build.sh [OPTION...]
+Builds Brindle on Debian 12, installing any missing Debian packages first, then runs the demo.
+
+  --build-only  build only, no demo
+  --windows     also cross-build Brindle.dll for Windows hosts, into $BUILD_DIR/windows
+  --install     build, then install the plug-ins and factory presets for this user
+  --uninstall   remove exactly the files --install installs
+  --help        show this and stop
+
+The options combine. BUILD_DIR names the build folder (default: build).
+TEXT
+}
+
 build_only=false
 windows=false
 install=
@@ -30,7 +40,8 @@ for option in "$@"; do
         --build-only) build_only=true ;;
         --windows) windows=true ;;
         --install | --uninstall) install=$option ;;
-        *) echo "unknown option: $option" >&2; exit 2 ;;
+        --help) usage; exit 0 ;;
+        *) echo "unknown option: $option (./build.sh --help lists them)" >&2; exit 2 ;;
     esac
 done
 if $windows; then

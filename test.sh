@@ -6,6 +6,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+for option in "$@"; do
+    case $option in
+        --help)
+            echo "Usage: ./test.sh"
+            echo "Builds Brindle for Linux and Windows, runs the whole test suite (the Windows part under"
+            echo "wine, the GUI tests on a virtual X display), then runs each fuzz target for a few seconds."
+            echo "It takes no options but --help. BUILD_DIR and FUZZ_DIR name the build folders"
+            echo "(default: build and build-fuzz)."
+            exit 0 ;;
+        *) echo "unknown option: $option (./test.sh --help lists them)" >&2; exit 2 ;;
+    esac
+done
+
 BUILD_DIR=${BUILD_DIR:-build}
 ./build.sh --build-only --windows
 # One at a time: the GUI tests share the display's pointer and keyboard focus. -noreset keeps the

@@ -20,13 +20,14 @@ target_link_libraries(brindle_lv2_tests PRIVATE brindle_core x_editor_host PkgCo
 add_dependencies(brindle_lv2_tests BrindleFormats_LV2 Brindle brindle-host)
 gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)
 
-# The install step for a home folder of its own.
-add_executable(brindle_install_tests tests/InstallTest.cpp)
+# The install step for a home folder of its own, and the options of the scripts.
+add_executable(brindle_install_tests tests/InstallTest.cpp tests/ScriptOptionsTest.cpp)
 target_compile_options(brindle_install_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_install_tests PRIVATE
     BRINDLE_INSTALL_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tools/install-plugins.sh"
     BRINDLE_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    BRINDLE_FACTORY_PRESETS="${CMAKE_CURRENT_SOURCE_DIR}/presets")
+    BRINDLE_FACTORY_PRESETS="${CMAKE_CURRENT_SOURCE_DIR}/presets"
+    BRINDLE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(brindle_install_tests PRIVATE brindle_core GTest::gtest_main)
 add_dependencies(brindle_install_tests Brindle BrindleFormats_VST3 BrindleFormats_LV2)
 gtest_discover_tests(brindle_install_tests DISCOVERY_TIMEOUT 60)

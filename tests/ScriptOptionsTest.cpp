@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+namespace
+{
+    const juce::File sourceFolder (BRINDLE_SOURCE_DIR);
+
+    struct Run
+    {
+        int exitCode;
+        juce::String output;
+    };
+
+    Run runScript (const juce::String& script, const juce::String& option)
+    {
+        juce::ChildProcess child;
+        const juce::StringArray command{ "bash",
+                                         sourceFolder.getChildFile (script).getFullPathName(),
+                                         option };
+
+        if (!child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return { -1, {} };
+
+        const auto output = child.readAllProcessOutput();
+        return { child.waitForProcessToFinish (10000) ? (int) child.getExitCode() : -1, output };
+    }
+
+    // Both scripts answer at once, before they install, build or create anything.
+    TEST (ScriptOptions, HelpListsEveryOptionAndAnUnknownOneIsAnError)
+    {
+        struct Script
+        {
+            const char* name;
+            juce::StringArray options;
+        };
+
+        const Script scripts[] = { { "build.sh",
+                                     { "--build-only", "--windows", "--install", "--uninstall", "--help" } },
+                                   { "test.sh", { "--help" } } };
+
+        for (const auto& script : scripts)
+        {
+            const auto help = runScript (script.name, "--help");
+            EXPECT_EQ (help.exitCode, 0) << script.name;
+
+            for (const auto& option : script.options)
+                EXPECT_TRUE (help.output.contains (option))
+                    << script.name << " --help does not name " << option;
+
+            const auto unknown = runScript (script.name, "--no-such-option");
+            EXPECT_EQ (unknown.exitCode, 2) << script.name;
+            EXPECT_EQ (unknown.output.trim(),
+                       "unknown option: --no-such-option (./" + juce::String (script.name)
+                           + " --help lists them)")
+                << script.name;
+        }
+    }
+} // namespace
