@@ -143,6 +143,30 @@ namespace
         EXPECT_FALSE (home.file (".lv2/Brindle.lv2").exists());
     }
 
+    TEST_F (InstallStep, KeepsAPresetTheUserChangedAndRemovesTheEmptyFoldersItMade)
+    {
+        ASSERT_EQ (run ({ "--install", buildFolder.getFullPathName() }).exitCode, 0);
+        const auto edited = presetsFolder().getChildFile ("swap.xml");
+        const juce::String usersText = "<BrindleState M11=\"0\" M12=\"0.9\" M21=\"0.9\" M22=\"0\"/>";
+        ASSERT_TRUE (edited.replaceWithText (usersText));
+        const auto kept = "kept " + edited.getFullPathName() + " (changed since it was installed)";
+
+        const auto again = run ({ "--install", buildFolder.getFullPathName() });
+        ASSERT_EQ (again.exitCode, 0);
+        EXPECT_TRUE (again.lines.contains (kept)) << again.lines.joinIntoString ("\n");
+        EXPECT_FALSE (named (again, "installed").count (edited.getFullPathName()));
+        EXPECT_EQ (edited.loadFileAsString(), usersText);
+
+        const auto removed = run ({ "--uninstall" });
+        ASSERT_EQ (removed.exitCode, 0);
+        EXPECT_TRUE (removed.lines.contains (kept)) << removed.lines.joinIntoString ("\n");
+        EXPECT_EQ (edited.loadFileAsString(), usersText);
+        EXPECT_EQ (filesUnder (home.folder), Paths ({ edited.getFullPathName() }));
+
+        for (const auto* folder : { ".vst", ".vst3", ".lv2" })
+            EXPECT_FALSE (home.file (folder).exists()) << folder << " was made by the step and is empty";
+    }
+
     TEST_F (InstallStep, PutsThePresetsWhereTheLoadDialogStarts)
     {
         struct Documents
