@@ -3,13 +3,29 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <iterator>
+
 #if JUCE_LINUX || JUCE_BSD
+namespace
+{
+    // The atoms of JUCE's table that it looks up without creating them.
+    bool hasEveryAtom (const juce::XWindowSystemUtilities::Atoms& atoms)
+    {
+        const Atom looked[] = { atoms.protocols,       atoms.protocolList[0], atoms.protocolList[1],
+                                atoms.protocolList[2], atoms.changeState,     atoms.state,
+                                atoms.windowType,      atoms.windowState,     atoms.windowStateHidden };
+        return std::find (std::begin (looked), std::end (looked), (Atom) None) == std::end (looked);
+    }
+} // namespace
+
 void WindowManagerAtoms::makeSureTheyExist()
 {
     auto* const windowSystem = juce::XWindowSystem::getInstance();
     auto* const display = windowSystem->getDisplay();
 
-    if (display == nullptr)
+    // Under a window manager, or once made, there is nothing to do and no round trip to pay.
+    if (display == nullptr || hasEveryAtom (windowSystem->getAtoms()))
         return;
 
     // The names JUCE reads once, when it opens the display, without creating them.
