@@ -64,7 +64,7 @@ BrindleEditor::BrindleEditor (BrindleAudioProcessor* processorToControl)
     , m22ValueLabel (valueLabel (m22Texts))
     , leftFormulaLabel (formulaLabel ("L = m11*L + m12*R"))
     , rightFormulaLabel (formulaLabel ("R = m21*L + m22*R"))
-    , processor (processorToControl)
+    , processor (nullptr)
 {
     setSize (280, 120);
 
@@ -88,19 +88,14 @@ BrindleEditor::BrindleEditor (BrindleAudioProcessor* processorToControl)
         fields[i]->onTabKey = [this, i] (bool forward) { editNeighbourOf (i, forward); };
     }
 
-    if (processor != nullptr)
-        processor->addChangeListener (this);
+    BrindleEditor::setProcessor (processorToControl);
 
     drawOutline = false;
     setPresetBarVisible (true);
     refreshWidgets();
 }
 
-BrindleEditor::~BrindleEditor()
-{
-    if (processor != nullptr)
-        processor->removeChangeListener (this);
-}
+BrindleEditor::~BrindleEditor() { BrindleEditor::setProcessor (nullptr); }
 
 std::array<ValueField*, 4> BrindleEditor::valueLabels() const
 {
