@@ -5,27 +5,22 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
-# clang and its runtime libraries (libFuzzer) build the fuzz targets that ./test.sh runs.
-PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-          juce-modules-source fst-dev libexpat1-dev libx11-dev xvfb xauth xdotool fonts-dejavu-core
-          clang libclang-rt-14-dev)
-# Real window managers and a clipboard owner for the editor tests that type and paste into it.
-PACKAGES+=(openbox fluxbox xclip)
-# LV2's own tools and library list, validate and host Brindle.lv2 in the tests.
-PACKAGES+=(lilv-utils liblilv-dev lv2-dev sordi)
-# The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
-# wine for running the Windows tests.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
+source tools/debian-packages.sh
 
 usage() {
     cat <<'TEXT'
 Usage: ./build.sh [OPTION...]
-Builds Brindle on Debian 12, installing any missing Debian packages first, then runs the demo.
+Builds the plug-ins in every format and brindle-host on Debian 12, installing any missing Debian
+packages first, then runs the demo.
 
   --build-only  build only, no demo
+  --tests       also build the tests and benchmarks (./test.sh builds and runs them)
   --windows     also cross-build Brindle.dll for Windows hosts, into $BUILD_DIR/windows
+  --dist        also make the Debian package (and with --windows the Windows zip) in $BUILD_DIR/dist
   --install     build, then install the plug-ins and factory presets for this user
   --uninstall   remove exactly the files --install installs
+  --packages    install every Debian package that building, testing and the Windows build need,
+                and stop (as root, or through sudo)
   --help        show this and stop
 
 The options combine. BUILD_DIR names the build folder (default: build).
@@ -33,53 +28,78 @@ TEXT
 }
 
 build_only=false
+tests=OFF
 windows=false
+dist=false
 install=
+packages_only=false
 for option in "$@"; do
     case $option in
         --build-only) build_only=true ;;
+        --tests) tests=ON ;;
         --windows) windows=true ;;
+        --dist) dist=true ;;
         --install | --uninstall) install=$option ;;
+        --packages) packages_only=true ;;
         --help) usage; exit 0 ;;
         *) echo "unknown option: $option (./build.sh --help lists them)" >&2; exit 2 ;;
     esac
 done
-if $windows; then
-    PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+
+if [ "$install" = --uninstall ]; then
+    exec tools/install-plugins.sh --uninstall
 fi
 
-install_missing_packages() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null; then
-            echo "Missing Debian packages: ${missing[*]}. Run ./build.sh as root, or install sudo." >&2
-            exit 1
-        fi
-        sudo=(sudo)
+trap 'hand_folders_back_to_owner "$BUILD_DIR"' EXIT
+LOGS="$BUILD_DIR/logs"
+
+if $packages_only; then
+    mapfile -t everything < <(all_packages)
+    require_packages "$LOGS" "${everything[@]}"
+    echo "Every Debian package Brindle's build, tests and Windows build use is installed."
+    exit 0
+fi
+
+require_own_folder "$BUILD_DIR"
+needed=("${BUILD_PACKAGES[@]}")
+[ $tests = ON ] && needed+=("${TEST_PACKAGES[@]}")
+$windows && needed+=("${WINDOWS_PACKAGES[@]}")
+$dist && needed+=("${DIST_PACKAGES[@]}")
+require_packages "$LOGS" "${needed[@]}"
+
+# build_step WHAT LOG CMAKE_ARGUMENT...: configures and builds, printing one line and, on failure,
+# the end of the log.
+build_step() {
+    local what=$1 log=$2 folder=$3
+    shift 3
+    mkdir -p "$LOGS"
+    echo "Building $what in $folder (log: $log)"
+    if ! { cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_TESTS=$tests "$@" &&
+           cmake --build "$folder" --parallel "$(nproc)" &&
+           { ! $dist || cmake --build "$folder" --target brindle_dist; }; } >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "The build failed; its whole output is in $log" >&2
+        exit 1
     fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-[ "$install" = --uninstall ] && exec tools/install-plugins.sh --uninstall
-
-install_missing_packages
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
-
+what="the plug-ins and brindle-host"
+[ $tests = ON ] && what+=", the tests and the benchmarks"
+build_step "$what" "$LOGS/build.log" "$BUILD_DIR"
 if $windows; then
-    cmake -S . -B "$BUILD_DIR/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
-    cmake --build "$BUILD_DIR/windows" --parallel "$(nproc)"
+    build_step "Brindle.dll" "$LOGS/windows-build.log" "$BUILD_DIR/windows" \
+               -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
+fi
+if $dist; then
+    for file in "$BUILD_DIR"/dist/*.deb "$BUILD_DIR"/windows/dist/*.zip; do
+        if [ -e "$file" ]; then echo "Made $file"; fi
+    done
 fi
 
-[ "$install" = --install ] && exec tools/install-plugins.sh --install "$BUILD_DIR"
+if [ "$install" = --install ]; then
+    tools/install-plugins.sh --install "$BUILD_DIR"
+    exit
+fi
 $build_only && exit 0
 echo "Built $BUILD_DIR/Brindle.so"
 $windows && echo "Built $BUILD_DIR/windows/Brindle.dll"

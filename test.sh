@@ -6,32 +6,52 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() {
+    cat <<'TEXT'
+Usage: ./test.sh [OPTION...]
+Builds Brindle for Linux and Windows with its tests, runs the whole test suite (the Windows part
+under wine, the GUI tests on a virtual X display), then runs each fuzz target for a few seconds.
+Any missing Debian package is installed first, as ./build.sh --packages does.
+
+  --help  show this and stop
+
+BUILD_DIR and FUZZ_DIR name the build folders (default: build and build-fuzz).
+TEXT
+}
+
 for option in "$@"; do
     case $option in
-        --help)
-            echo "Usage: ./test.sh"
-            echo "Builds Brindle for Linux and Windows, runs the whole test suite (the Windows part under"
-            echo "wine, the GUI tests on a virtual X display), then runs each fuzz target for a few seconds."
-            echo "It takes no options but --help. BUILD_DIR and FUZZ_DIR name the build folders"
-            echo "(default: build and build-fuzz)."
-            exit 0 ;;
+        --help) usage; exit 0 ;;
         *) echo "unknown option: $option (./test.sh --help lists them)" >&2; exit 2 ;;
     esac
 done
 
 BUILD_DIR=${BUILD_DIR:-build}
-./build.sh --build-only --windows
+FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
+source tools/debian-packages.sh
+trap 'hand_folders_back_to_owner "$BUILD_DIR" "$FUZZ_DIR"' EXIT
+require_own_folder "$BUILD_DIR"
+require_own_folder "$FUZZ_DIR"
+mapfile -t everything < <(all_packages)
+require_packages "$BUILD_DIR/logs" "${everything[@]}"
+
+./build.sh --build-only --tests --windows
 # One at a time: the GUI tests share the display's pointer and keyboard focus. -noreset keeps the
 # server up between tests; an X server that resets when its last client leaves refuses the next one.
 for tests in "$BUILD_DIR" "$BUILD_DIR/windows"; do
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$tests" --output-on-failure
 done
 
-FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number)
-cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRINDLE_FUZZ=ON >/dev/null
-cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target "${FUZZERS[@]}"
+mkdir -p "$FUZZ_DIR"
+echo "Building the fuzz targets in $FUZZ_DIR (log: $FUZZ_DIR/build.log)"
+if ! { cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRINDLE_FUZZ=ON -DBRINDLE_TESTS=OFF &&
+       cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target "${FUZZERS[@]}"; } >"$FUZZ_DIR/build.log" 2>&1; then
+    tail -n 40 "$FUZZ_DIR/build.log" >&2
+    echo "The fuzz build failed; its whole output is in $FUZZ_DIR/build.log" >&2
+    exit 1
+fi
 
 for fuzzer in "${FUZZERS[@]}"; do
     log="$FUZZ_DIR/$fuzzer.log"

@@ -21,7 +21,7 @@ add_dependencies(brindle_lv2_tests BrindleFormats_LV2 Brindle brindle-host)
 gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)
 
 # The install step for a home folder of its own, and the options of the scripts.
-add_executable(brindle_install_tests tests/InstallTest.cpp tests/ScriptOptionsTest.cpp)
+add_executable(brindle_install_tests tests/InstallTest.cpp tests/ScriptOptionsTest.cpp tests/ScriptPackagesTest.cpp)
 target_compile_options(brindle_install_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_install_tests PRIVATE
     BRINDLE_INSTALL_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tools/install-plugins.sh"

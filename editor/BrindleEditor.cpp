@@ -1,6 +1,7 @@
 #include "BrindleEditor.h"
 
 #include "plugin/BrindleAudioProcessor.h"
+#include "plugin/BrindleIdentity.h"
 #include "plugin/NumberText.h"
 
 namespace
@@ -89,6 +90,9 @@ BrindleEditor::BrindleEditor (BrindleAudioProcessor* processorToControl)
     }
 
     BrindleEditor::setProcessor (processorToControl);
+    // Where they are installed, + and - step through the factory presets from the first click.
+    FileManager::startInDirectory (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                                       .getChildFile (BrindleIdentity::presetsFolderName));
 
     drawOutline = false;
     setPresetBarVisible (true);

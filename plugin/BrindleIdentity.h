@@ -28,6 +28,10 @@ namespace BrindleIdentity
 
     static_assert (fourCharCode (pluginCode) == uniqueId, "every format shows the same plug-in ID");
 
+    // The folder in the user's documents folder that the install step fills with the factory
+    // presets and where the preset bar starts.
+    inline constexpr const char* presetsFolderName = "Brindle";
+
     // A state is under 200 bytes; a larger chunk is not read at all, like a preset file.
     inline constexpr int maxChunkSize = 1024 * 1024;
 } // namespace BrindleIdentity

@@ -175,6 +175,38 @@ namespace
         }
     }
 
+    // A start folder is listed at once, so the steps go through it before any dialog was used;
+    // with no current file a step goes on from the first entry, as after any scan.
+    TEST (FileManager, StartFolderIsListedAndSteppedThroughAndAMissingOneChangesNothing)
+    {
+        const TempFolder temp;
+        createFiles (temp, { "a", "b", "c" });
+
+        TestFileManager started;
+        started.startInDirectory (temp.folder);
+        EXPECT_EQ (started.listedNames(), juce::StringArray ({ "a", "b", "c" }));
+        started.stepToNextFile();
+        EXPECT_EQ (started.getCurrentFile(), temp.file ("b"));
+
+        TestFileManager backwards;
+        backwards.startInDirectory (temp.folder);
+        backwards.stepToPreviousFile();
+        EXPECT_EQ (backwards.getCurrentFile(), temp.file ("c"));
+
+        started.chooseFileAndLoad ("Open It", nullptr);
+        ASSERT_EQ (started.fake->requests.size(), 1u);
+        EXPECT_EQ (started.fake->requests[0].startFolder, temp.folder);
+
+        for (const auto& notAFolder : { temp.file ("missing"), temp.file ("a") })
+        {
+            TestFileManager manager;
+            manager.startInDirectory (notAFolder);
+            manager.stepToNextFile();
+            EXPECT_EQ (manager.currentDirectory, "") << notAFolder.getFileName();
+            EXPECT_EQ (manager.getCurrentFile(), juce::File()) << notAFolder.getFileName();
+        }
+    }
+
     TEST (FileManager, ConfirmedDialogSetsTheCurrentFileAndRescans)
     {
         const TempFolder temp;

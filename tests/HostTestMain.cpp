@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/ScopedHome.h"
 #include "tools/IgnoredXErrors.h"
 
 int main (int argc, char** argv)
@@ -7,6 +8,8 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
 
     IgnoredXErrors::installIfDisplayed();
+    // No test reads or fills the home of the user running it.
+    const ScopedHome home;
 
     return RUN_ALL_TESTS();
 }

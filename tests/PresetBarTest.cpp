@@ -4,6 +4,7 @@
 #include "tests/BoundedRun.h"
 #include "tests/ComponentSearch.h"
 #include "tests/FakeFileDialogs.h"
+#include "tests/ScopedHome.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,42 @@ namespace
             EXPECT_EQ (fieldTexts()[0], step.shownM11) << step.shownName;
             EXPECT_EQ (NumberText::toText (processor.m11), step.shownM11) << step.shownName;
             EXPECT_EQ (fieldTexts()[1], "0") << step.shownName;
+        }
+    }
+
+    // Where the install step put the factory presets, the first click of a fresh editor's + or -
+    // loads one of them; the steps go from the folder's first entry, as after any scan.
+    TEST (PresetBarStart, AFreshEditorStepsThroughTheInstalledFactoryPresets)
+    {
+        struct Start
+        {
+            bool installed;
+            const char* button;
+            const char* shownName;
+            Values expected;
+        };
+        const auto* const next = "Skip to the next preset in the current directory.";
+        const auto* const previous = "Skip to the previous preset in the current directory.";
+        const Start starts[] = { { true, next, "left-only.xml", { 1, 0, 1, 0 } },
+                                 { true, previous, "swap.xml", { 0, 1, 1, 0 } },
+                                 { false, next, "", { 1, 0, 0, 1 } } };
+
+        for (const auto& start : starts)
+        {
+            const ScopedHome home;
+
+            if (start.installed)
+                home.installFactoryPresets (BRINDLE_FACTORY_PRESETS);
+
+            BrindleAudioProcessor processor;
+            BrindleEditor panel{ &processor };
+            ComponentSearch::withTooltip<juce::Button> (panel, start.button)->triggerClick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            EXPECT_EQ (ComponentSearch::named<juce::Label> (panel, "presetFileNameLabel")->getText(),
+                       start.shownName);
+            const Values values{ processor.m11, processor.m12, processor.m21, processor.m22 };
+            EXPECT_EQ (values, start.expected) << start.shownName;
         }
     }
 

@@ -37,6 +37,10 @@ namespace RealInput
                                              { "m21", 52, 76, 106, 20 },
                                              { "m22", 214, 76, 106, 20 } } };
 
+    /** The preset bar's next-file and Save buttons in the editor window. */
+    constexpr Field nextButton{ "+", 212, 24, 20, 20 };
+    constexpr Field saveButton{ "Save", 280, 24, 40, 20 };
+
     /** A left click on the field, in the X window whose id is given, whose top-left corner is the
         editor's. */
     inline bool click (unsigned long window, const Field& field)
@@ -49,4 +53,17 @@ namespace RealInput
     inline bool type (const std::string& text) { return xdotool ("type --delay 20 -- '" + text + "'"); }
 
     inline bool key (const std::string& keys) { return xdotool ("key --delay 20 " + keys); }
+
+    /** A left click at a point of the window with exactly this title. */
+    inline bool clickInWindowTitled (const std::string& title, int x, int y)
+    {
+        return xdotool ("search --sync --limit 1 --name '^" + title + "$' mousemove --window %1 "
+                        + std::to_string (x) + " " + std::to_string (y) + " click 1");
+    }
+
+    /** Whether a window with exactly this title is on the display. */
+    inline bool windowTitled (const std::string& title)
+    {
+        return xdotool ("search --name '^" + title + "$' >/dev/null");
+    }
 } // namespace RealInput

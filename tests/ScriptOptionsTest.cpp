@@ -35,7 +35,14 @@ namespace
         };
 
         const Script scripts[] = { { "build.sh",
-                                     { "--build-only", "--windows", "--install", "--uninstall", "--help" } },
+                                     { "--build-only",
+                                       "--tests",
+                                       "--windows",
+                                       "--dist",
+                                       "--install",
+                                       "--uninstall",
+                                       "--packages",
+                                       "--help" } },
                                    { "test.sh", { "--help" } } };
 
         for (const auto& script : scripts)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/ScopedHome.h"
 #include "tools/IgnoredXErrors.h"
 
 int main (int argc, char** argv)
@@ -8,6 +9,8 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
 
     IgnoredXErrors::installIfDisplayed();
+    // No test reads or fills the home of the user running it.
+    const ScopedHome home;
 
     const juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();

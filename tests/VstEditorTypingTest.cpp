@@ -1,5 +1,6 @@
 #include "ClipboardOwner.h"
 #include "DesktopTest.h"
+#include "ScopedHome.h"
 #include "StateBlobBytes.h"
 #include "TestHost.h"
 #include "tools/VstEditorWindow.h"
@@ -157,6 +158,35 @@ namespace
 
         EXPECT_TRUE (holds (chunkText (*instance), "M11=\"0\" M12=\"0.25\" M21=\"1\" M22=\"0\""))
             << chunkText (*instance);
+    }
+
+    // The preset bar as a user meets it once the install step has put the factory presets in place:
+    // the first + loads one, and a save onto a name that is a folder says so and leaves the folder.
+    TEST_P (VstEditorTyping, WithThePresetsInstalledPlusLoadsOneAndASaveOntoAFolderLeavesIt)
+    {
+        const ScopedHome home;
+        const auto folder = home.installFactoryPresets (BRINDLE_FACTORY_PRESETS) / "yy.xml";
+        std::filesystem::create_directory (folder);
+        fieldsOfAFreshEditor();
+
+        click (RealInput::nextButton);
+        EXPECT_TRUE (holds (chunkText (*instance), "M11=\"1\" M12=\"0\" M21=\"1\" M22=\"0\""))
+            << chunkText (*instance);
+
+        click (RealInput::saveButton);
+        editor->idleFor (500ms);
+        // JUCE's own dialog, 600 x 500, with the file name's box along its bottom.
+        ASSERT_TRUE (RealInput::clickInWindowTitled ("Save File", 300, 438));
+        editor->idleFor (200ms);
+        type ("yy");
+        key ("Return");
+        editor->idleFor (500ms);
+
+        EXPECT_TRUE (std::filesystem::is_directory (folder));
+        EXPECT_TRUE (std::filesystem::is_empty (folder));
+        EXPECT_TRUE (RealInput::windowTitled ("Preset not saved"));
+        key ("Return");
+        EXPECT_FALSE (RealInput::windowTitled ("Preset not saved"));
     }
 
     INSTANTIATE_TEST_SUITE_P (WindowManagers,

@@ -128,6 +128,15 @@ void FileManager::stepBy (int delta)
 
 juce::File FileManager::getCurrentFile() const { return juce::File (currentFilePath); }
 
+void FileManager::startInDirectory (const juce::File& folder)
+{
+    if (!folder.isDirectory())
+        return;
+
+    currentDirectory = folder.getFullPathName();
+    rescanDirectory();
+}
+
 void FileManager::setDirectoryFromPreferences (const juce::String& attributeName)
 {
     const auto appFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)

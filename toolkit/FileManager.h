@@ -39,6 +39,10 @@ public:
 
     virtual juce::File getCurrentFile() const;
 
+    /** Makes an existing folder the one both dialogs open in and the steps go through, and lists
+        it; a missing folder changes nothing. */
+    virtual void startInDirectory (const juce::File& folder);
+
     /** Sets currentDirectory from "PreferencesGeneral.xml" beside this module, if there is one. */
     virtual void setDirectoryFromPreferences (const juce::String& attributeName);
 
