@@ -32,6 +32,17 @@ namespace
         return paths;
     }
 
+    Paths foldersUnder (const juce::File& folder)
+    {
+        Paths paths;
+
+        for (const auto& sub :
+             folder.findChildFiles (juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
+            paths.insert (sub.getFullPathName());
+
+        return paths;
+    }
+
     /** The paths a run printed after the word, one a line. */
     Paths named (const RunResult& run, const juce::String& word)
     {
@@ -105,6 +116,9 @@ namespace
             return file;
         }
 
+        /** Where the step records what it installed. */
+        juce::File record() const { return home.file (".local/share/brindle/installed-files"); }
+
         const TempFolder home;
     };
 
@@ -114,6 +128,7 @@ namespace
         writeUsersFile (home.file (".vst/Other.so"), "another plug-in");
         writeUsersFile (presetsFolder().getChildFile ("mine.xml"), "<BrindleState M11=\"2\"/>");
         const auto before = filesUnder (home.folder);
+        const auto foldersBefore = foldersUnder (home.folder);
 
         const auto installed = run ({ "--install", buildFolder.getFullPathName() });
         ASSERT_EQ (installed.exitCode, 0) << installed.lines.joinIntoString ("\n");
@@ -133,38 +148,64 @@ namespace
         for (const auto& path : before)
             EXPECT_EQ (after.erase (path), 1u) << path;
 
+        EXPECT_EQ (after.erase (record().getFullPathName()), 1u);
         EXPECT_EQ (after, expected);
 
         const auto removed = run ({ "--uninstall" });
         ASSERT_EQ (removed.exitCode, 0) << removed.lines.joinIntoString ("\n");
         EXPECT_EQ (named (removed, "removed"), expected);
         EXPECT_EQ (filesUnder (home.folder), before);
-        EXPECT_FALSE (home.file (".vst3/Brindle.vst3").exists());
-        EXPECT_FALSE (home.file (".lv2/Brindle.lv2").exists());
+        EXPECT_EQ (foldersUnder (home.folder), foldersBefore);
     }
 
-    TEST_F (InstallStep, KeepsAPresetTheUserChangedAndRemovesTheEmptyFoldersItMade)
+    // A file whose content is no longer what the step installed is the user's, and a folder the
+    // user had before stays, even empty; the folders the step made go once they are empty.
+    TEST_F (InstallStep, KeepsWhatTheUserChangedAndRemovesOnlyTheEmptyFoldersItMade)
     {
+        home.file (".lv2").createDirectory();
         ASSERT_EQ (run ({ "--install", buildFolder.getFullPathName() }).exitCode, 0);
         const auto edited = presetsFolder().getChildFile ("swap.xml");
         const juce::String usersText = "<BrindleState M11=\"0\" M12=\"0.9\" M21=\"0.9\" M22=\"0\"/>";
         ASSERT_TRUE (edited.replaceWithText (usersText));
-        const auto kept = "kept " + edited.getFullPathName() + " (changed since it was installed)";
+        const auto kept = [] (const juce::File& file)
+        { return "kept " + file.getFullPathName() + " (changed since it was installed)"; };
 
         const auto again = run ({ "--install", buildFolder.getFullPathName() });
         ASSERT_EQ (again.exitCode, 0);
-        EXPECT_TRUE (again.lines.contains (kept)) << again.lines.joinIntoString ("\n");
+        EXPECT_TRUE (again.lines.contains (kept (edited))) << again.lines.joinIntoString ("\n");
         EXPECT_FALSE (named (again, "installed").count (edited.getFullPathName()));
         EXPECT_EQ (edited.loadFileAsString(), usersText);
 
+        const auto replaced = home.file (".vst/Brindle.so");
+        ASSERT_TRUE (replaced.replaceWithText ("a build of the user's own"));
+
         const auto removed = run ({ "--uninstall" });
         ASSERT_EQ (removed.exitCode, 0);
-        EXPECT_TRUE (removed.lines.contains (kept)) << removed.lines.joinIntoString ("\n");
+        EXPECT_TRUE (removed.lines.contains (kept (edited))) << removed.lines.joinIntoString ("\n");
+        EXPECT_TRUE (removed.lines.contains (kept (replaced))) << removed.lines.joinIntoString ("\n");
         EXPECT_EQ (edited.loadFileAsString(), usersText);
-        EXPECT_EQ (filesUnder (home.folder), Paths ({ edited.getFullPathName() }));
+        EXPECT_EQ (filesUnder (home.folder),
+                   Paths ({ edited.getFullPathName(), replaced.getFullPathName() }));
+        EXPECT_EQ (foldersUnder (home.folder),
+                   Paths ({ home.file (".lv2").getFullPathName(),
+                            home.file (".vst").getFullPathName(),
+                            home.file ("Documents").getFullPathName(),
+                            presetsFolder().getFullPathName() }));
+    }
 
-        for (const auto* folder : { ".vst", ".vst3", ".lv2" })
-            EXPECT_FALSE (home.file (folder).exists()) << folder << " was made by the step and is empty";
+    // An install made before the step kept its record: what lies at the plug-ins' places and the
+    // presets that are still the factory ones go, a changed preset stays.
+    TEST_F (InstallStep, WithoutARecordRemovesThePluginsAndTheUnchangedPresets)
+    {
+        ASSERT_EQ (run ({ "--install", buildFolder.getFullPathName() }).exitCode, 0);
+        ASSERT_TRUE (record().deleteFile());
+        const auto edited = presetsFolder().getChildFile ("mono.xml");
+        ASSERT_TRUE (edited.replaceWithText ("<BrindleState M11=\"0.4\"/>"));
+
+        ASSERT_EQ (run ({ "--uninstall" }).exitCode, 0);
+        EXPECT_EQ (filesUnder (home.folder), Paths ({ edited.getFullPathName() }));
+        EXPECT_FALSE (home.file (".vst3/Brindle.vst3").exists());
+        EXPECT_FALSE (home.file (".lv2/Brindle.lv2").exists());
     }
 
     TEST_F (InstallStep, PutsThePresetsWhereTheLoadDialogStarts)
