@@ -2,7 +2,7 @@
 
 #include "plugin/BrindleAudioProcessor.h"
 #include "plugin/BrindleIdentity.h"
-#include "plugin/NumberText.h"
+#include "state/NumberText.h"
 
 namespace
 {

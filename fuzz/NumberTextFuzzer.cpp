@@ -1,4 +1,4 @@
-#include "plugin/NumberText.h"
+#include "state/NumberText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "BrindleAudioProcessor.h"
 
 #include "BrindleIdentity.h"
-#include "NumberText.h"
-#include "StateBlob.h"
 #include "WindowManagerAtoms.h"
 #include "editor/BrindleAudioProcessorEditor.h"
+#include "state/NumberText.h"
+#include "state/StateBlob.h"
 
 #include <cstdint>
 

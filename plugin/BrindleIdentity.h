@@ -1,7 +1,7 @@
 #pragma once
 
 /** What hosts and users see of the plug-in: its names, version, IDs in each format, the maker's
-    address and the largest state chunk it reads. */
+    address, and where its presets are installed. */
 namespace BrindleIdentity
 {
     inline constexpr const char* name = "Brindle";
@@ -31,7 +31,4 @@ namespace BrindleIdentity
     // The folder in the user's documents folder that the install step fills with the factory
     // presets and where the preset bar starts.
     inline constexpr const char* presetsFolderName = "Brindle";
-
-    // A state is under 200 bytes; a larger chunk is not read at all, like a preset file.
-    inline constexpr int maxChunkSize = 1024 * 1024;
 } // namespace BrindleIdentity

@@ -1,6 +1,6 @@
 #include "editor/BrindleEditor.h"
 #include "plugin/BrindleAudioProcessor.h"
-#include "plugin/NumberText.h"
+#include "state/NumberText.h"
 #include "tests/BoundedRun.h"
 #include "tests/ComponentSearch.h"
 #include "tests/FakeFileDialogs.h"

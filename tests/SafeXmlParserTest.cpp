@@ -1,4 +1,4 @@
-#include "toolkit/SafeXmlParser.h"
+#include "state/SafeXmlParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "toolkit/StateFileManager.h"
+#include "state/StateLimits.h"
 #include "tests/FakeFileDialogs.h"
 #include "tests/TempFolder.h"
 
@@ -140,8 +141,8 @@ namespace
             { "other root", true, R"(<Other a="1"><Inner/></Other>)", true },
             { "empty", true, "", false },
             { "not XML", true, "Just some notes.\n", false },
-            { "at the size limit", true, sized (StateFileManager::maxPresetFileSize), true },
-            { "one byte over", true, sized (StateFileManager::maxPresetFileSize + 1), false },
+            { "at the size limit", true, sized (StateLimits::maxDocumentSize), true },
+            { "one byte over", true, sized (StateLimits::maxDocumentSize + 1), false },
             { "missing", false, {}, false },
         };
 

@@ -1,5 +1,5 @@
 #include "plugin/BrindleAudioProcessor.h"
-#include "plugin/StateBlob.h"
+#include "state/StateBlob.h"
 #include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>

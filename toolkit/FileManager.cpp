@@ -1,7 +1,7 @@
 #include "FileManager.h"
 
+#include "state/SafeXmlParser.h"
 #include "toolkit/JuceFileDialogs.h"
-#include "toolkit/SafeXmlParser.h"
 
 #include <algorithm>
 #include <string>
@@ -144,7 +144,7 @@ void FileManager::setDirectoryFromPreferences (const juce::String& attributeName
                                .getFullPathName();
     const juce::File preferences (appFolder + "/PreferencesGeneral.xml");
 
-    const auto root = SafeXmlParser::parseFile (preferences, maxPreferencesFileSize);
+    const auto root = SafeXmlParser::parseFile (preferences, StateLimits::maxDocumentSize);
 
     if (root == nullptr)
         return;

@@ -13,9 +13,6 @@
 class FileManager
 {
 public:
-    /** Preferences are a line or two, read as warily as presets; a larger file is not read. */
-    static constexpr size_t maxPreferencesFileSize = 1024 * 1024;
-
     /** Called when a dialog has closed; fileChosen is false when it was cancelled. */
     using DialogCallback = std::function<void (bool fileChosen)>;
 

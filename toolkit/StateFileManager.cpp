@@ -1,6 +1,6 @@
 #include "StateFileManager.h"
 
-#include "toolkit/SafeXmlParser.h"
+#include "state/SafeXmlParser.h"
 
 namespace
 {
@@ -96,7 +96,7 @@ void StateFileManager::saveStateToFile (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> StateFileManager::readPresetFile (const juce::File& file)
 {
-    return SafeXmlParser::parseFile (file, maxPresetFileSize);
+    return SafeXmlParser::parseFile (file, StateLimits::maxDocumentSize);
 }
 
 bool StateFileManager::writePresetFile (const juce::File& file, const juce::XmlElement& element)

@@ -10,9 +10,6 @@
 class StateFileManager : public FileManager
 {
 public:
-    /** Preset files are small; anything bigger is not read at all. */
-    static constexpr size_t maxPresetFileSize = 1024 * 1024;
-
     StateFileManager();
     ~StateFileManager() override = default;
 

@@ -1,10 +1,10 @@
 #include "PresetChunk.h"
 
 #include "plugin/BrindleAudioProcessor.h"
-#include "plugin/StateBlob.h"
-#include "toolkit/RegularFileReader.h"
-#include "toolkit/SafeXmlParser.h"
-#include "toolkit/StateFileManager.h"
+#include "state/RegularFileReader.h"
+#include "state/SafeXmlParser.h"
+#include "state/StateBlob.h"
+#include "state/StateLimits.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ std::vector<unsigned char> PresetChunk::read (const juce::File& file)
     const auto failWith = [&file] (const juce::String& reason)
     { juce::ConsoleApplication::fail ("cannot read the preset " + file.getFullPathName() + ": " + reason); };
 
-    const auto contents = RegularFileReader::read (file, StateFileManager::maxPresetFileSize);
+    const auto contents = RegularFileReader::read (file, StateLimits::maxDocumentSize);
 
     if (contents.outcome != RegularFileReader::Outcome::read)
         failWith (reasonFor (contents));

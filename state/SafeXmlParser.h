@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/StateLimits.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
