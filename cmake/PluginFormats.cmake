@@ -4,17 +4,6 @@
 # JucePlugin_* only in code for the standalone, AU, AAX and ARA formats, so building them once
 # without those definitions changes nothing for VST3 and LV2.
 
-# A string constant of plugin/BrindleIdentity.h, where the names and IDs hosts store are kept.
-function(brindle_identity_constant out name)
-    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/plugin/BrindleIdentity.h line
-         REGEX "constexpr const char\\* ${name} = \"")
-    string(REGEX REPLACE ".*\"(.*)\".*" "\\1" value "${line}")
-    if(value STREQUAL "")
-        message(FATAL_ERROR "BrindleIdentity::${name} not found")
-    endif()
-    set(${out} "${value}" PARENT_SCOPE)
-endfunction()
-
 brindle_identity_constant(BRINDLE_NAME name)
 brindle_identity_constant(BRINDLE_VENDOR vendor)
 brindle_identity_constant(BRINDLE_WEB_ADDRESS webAddress)

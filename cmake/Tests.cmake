@@ -34,6 +34,7 @@ gtest_discover_tests(brindle_tests DISCOVERY_TIMEOUT 60)
 # Brindle.so as a host sees it: loaded with dlopen into a process without JUCE.
 add_executable(brindle_host_tests
     tests/AllocationCounter.cpp
+    tests/AllocationCounterTest.cpp
     tests/ClipboardOwner.cpp
     tests/ExportsTest.cpp
     tests/HostTestMain.cpp
@@ -120,3 +121,4 @@ add_dependencies(brindle_juce_host_tests Brindle BrindleFormats_VST3)
 gtest_discover_tests(brindle_juce_host_tests DISCOVERY_TIMEOUT 60)
 
 include(cmake/PluginFormatTests.cmake)
+include(cmake/PackageTests.cmake)

@@ -26,3 +26,16 @@ set_tests_properties(brindle_windows_host_tests PROPERTIES SKIP_RETURN_CODE 77 T
 add_test(NAME brindle_dll_linkage
          COMMAND ${CMAKE_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:Brindle>
                  VSTPluginMain main)
+
+# The zip as users get it: CPack makes it first, so that a plain ctest tests the package of this
+# build; then its entries, and its DLL, unpacked, under wine.
+add_test(NAME brindle_dist_zip COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+set_tests_properties(brindle_dist_zip PROPERTIES FIXTURES_SETUP brindle_zip TIMEOUT 300)
+add_test(NAME brindle_zip_contents
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/package-zip-test.sh --contents ${BRINDLE_PACKAGE_FILE}
+                 ${CMAKE_SOURCE_DIR}/presets ${CMAKE_OBJDUMP})
+add_test(NAME brindle_zip_dll_loads_under_wine
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/package-zip-test.sh --load ${BRINDLE_PACKAGE_FILE}
+                 $<TARGET_FILE:brindle_windows_host_tests> ${CMAKE_BINARY_DIR}/wine-prefix-zip)
+set_tests_properties(brindle_zip_contents brindle_zip_dll_loads_under_wine PROPERTIES FIXTURES_REQUIRED brindle_zip)
+set_tests_properties(brindle_zip_dll_loads_under_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -4,6 +4,7 @@
 #include "WindowManagerAtoms.h"
 #include "editor/BrindleAudioProcessorEditor.h"
 #include "state/NumberText.h"
+#include "state/SafeXmlParser.h"
 #include "state/StateBlob.h"
 
 #include <cstdint>
@@ -21,16 +22,6 @@ namespace
                                          { &BrindleAudioProcessor::m12, "M12", 0.0 },
                                          { &BrindleAudioProcessor::m21, "M21", 0.0 },
                                          { &BrindleAudioProcessor::m22, "M22", 1.0 } };
-
-    // The first attribute of that name, compared without regard to case.
-    const juce::String* findAttribute (const juce::XmlElement& element, const char* name)
-    {
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-            if (element.getAttributeName (i).equalsIgnoreCase (name))
-                return &element.getAttributeValue (i);
-
-        return nullptr;
-    }
 
     // True if an output starts inside an input's frames past its start: going forward, its
     // writes would overwrite input samples of later frames. Addresses are compared as numbers,
@@ -95,7 +86,7 @@ void BrindleAudioProcessor::applyStateXml (const juce::XmlElement* state)
 
     for (size_t i = 0; i < std::size (coefficients); ++i)
     {
-        const auto* const text = findAttribute (*state, coefficients[i].attribute);
+        const auto* const text = SafeXmlParser::findAttributeIgnoringCase (*state, coefficients[i].attribute);
         values[i] = text != nullptr ? NumberText::fromStoredText (*text) : coefficients[i].defaultValue;
     }
 

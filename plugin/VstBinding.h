@@ -1,21 +1,22 @@
 #pragma once
 
+#include "VstEditorRequests.h"
 #include "VstInterface.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "VstProcessing.h"
+#include "VstSpeakerLayout.h"
+#include "VstStateChunk.h"
 
 #include <atomic>
 #include <memory>
 
 class BrindleAudioProcessor;
-class VstEditorHolder;
 
 /** One plug-in instance as a VST 2.4 host sees it: the AEffect record, its dispatcher and its
-    process calls, bound to one BrindleAudioProcessor.
+    process calls, bound to one BrindleAudioProcessor. The dispatcher hands each request to the
+    part of the instance it concerns.
 
     The first instance starts JUCE's GUI services unless they are running already; closing the
     last instance shuts down what it started. Instances may be created and closed on any threads.
-    The thread that sends the editor requests is made JUCE's message thread on each of them.
 
     Every call from the host catches whatever is thrown inside and answers 0, leaving the outputs
     silent.
@@ -52,38 +53,16 @@ private:
     static float BRINDLE_VST_CALLBACK getParameterCallback (vst::AEffect*, int32_t) noexcept;
 
     intptr_t dispatch (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
-    intptr_t dispatchIdentity (int32_t opcode, void* ptr) const;
-    intptr_t dispatchEditor (int32_t opcode, void* ptr);
-    intptr_t getChunk (bool program, void** data);
-    intptr_t setChunk (bool program, const void* data, intptr_t size);
-    intptr_t getPinProperties (bool isInput, int32_t index, void* ptr) const;
-    intptr_t setSpeakerArrangement (intptr_t input, void* output) const;
-    intptr_t getSpeakerArrangement (intptr_t input, void* output);
-    static intptr_t canDo (const char* query);
-
-    void processReplacing (float** inputs, float** outputs, int32_t sampleFrames) noexcept;
-    bool resumeIfSuspended() noexcept;
-    void resume();
-    void suspend();
-
-    intptr_t getEditorRect (void* ptr);
-    std::unique_ptr<VstEditorHolder> makeEditor();
-    void destroyEditor();
+    void setMainsOn (bool on);
 
     vst::AEffect effect{};
-    vst::HostCallback hostCallback;
-    std::unique_ptr<BrindleAudioProcessor> processor;
-    std::unique_ptr<VstEditorHolder> editorHolder;
-    vst::ERect editorRect{};
-    vst::VstSpeakerArrangement inputArrangement{}, outputArrangement{};
-    juce::MemoryBlock chunkMemory;
-
-    // The host sets these on its dispatcher thread while processReplacing may resume on the audio
-    // thread; resume and suspend run under the processor's callback lock, as processing does.
-    std::atomic<double> sampleRate{ 44100.0 };
-    std::atomic<int> blockSize{ 1024 };
-    std::atomic<bool> isProcessing{ false };
     std::atomic<bool> isShuttingDown{ false };
+    // Before the parts that use it, so that it goes last, and the editor first.
+    std::unique_ptr<BrindleAudioProcessor> processor;
+    VstSpeakerLayout speakers;
+    VstProcessing processing;
+    VstStateChunk chunk;
+    VstEditorRequests editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VstBinding)
 };

@@ -14,9 +14,10 @@ public:
     ~VstEditorHolder() override;
 
     /** Embeds this holder in the host's native window: an X11 window id on Linux, an HWND on
-        Windows.
+        Windows. False, and on no desktop, if there is no such window or no window of the holder's
+        own could be made in it.
     */
-    void attachToHostWindow (void* hostWindow);
+    bool attachToHostWindow (void* hostWindow);
 
     /** Paints what waits to be painted now rather than at JUCE's next display-refresh tick, so an
         editor shows as soon as the host's idle call comes.
@@ -24,6 +25,9 @@ public:
     void paintPendingAreas();
 
 private:
+    void showIn (void* hostWindow);
+    bool hasNativeWindow() const;
+
     juce::AudioProcessor& owner;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 

@@ -1,4 +1,4 @@
-// The library's only exported symbols: the VST 2.4 entry function, also under its old name.
+// The library's only exported symbols: the VST 2.4 entry function, under both names hosts look for.
 #include "VstBinding.h"
 
 #if defined(_WIN32)
@@ -12,7 +12,8 @@ extern "C" BRINDLE_EXPORT vst::AEffect* BRINDLE_VST_CALLBACK VSTPluginMain (vst:
     return VstBinding::createInstance (host);
 }
 
-// The old export name, as an alias of the same function. A C++ function cannot be called main and
-// return a pointer, so the alias gets the name through an assembler label.
-extern "C" BRINDLE_EXPORT vst::AEffect* brindleLegacyMain (vst::HostCallback host) noexcept asm("main")
+// VST 2.4 hosts on Linux look the entry up under main as well as VSTPluginMain, so the same
+// function is exported under both. A C++ function cannot be called main and return a pointer, so
+// the alias gets the name through an assembler label.
+extern "C" BRINDLE_EXPORT vst::AEffect* brindleMainEntry (vst::HostCallback host) noexcept asm("main")
     __attribute__ ((alias ("VSTPluginMain")));

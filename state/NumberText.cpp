@@ -11,7 +11,9 @@ namespace
     const char* const negativeInfinityText = "-inf";
     const char* const notANumberText = "nan";
 
-    // C prints at least two exponent digits; this program has always written three.
+    // C prints at least two exponent digits, but stored projects and preset files, written by
+    // earlier releases and by other platforms' C runtimes, use three, and the text must
+    // round-trip byte for byte.
     juce::String widenExponent (const char* begin, const char* end)
     {
         std::string text (begin, end);

@@ -232,3 +232,13 @@ std::unique_ptr<juce::XmlElement> SafeXmlParser::parseFile (const juce::File& fi
 
     return parse (contents.bytes.getData(), contents.bytes.getSize(), Encoding::declaredInText).root;
 }
+
+const juce::String* SafeXmlParser::findAttributeIgnoringCase (const juce::XmlElement& element,
+                                                              juce::StringRef name)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).equalsIgnoreCase (name))
+            return &element.getAttributeValue (i);
+
+    return nullptr;
+}

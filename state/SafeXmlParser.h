@@ -45,4 +45,11 @@ public:
         regular file, without waiting on it); null if it cannot be read or gives no element.
     */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, size_t maxSize);
+
+    /** The value of the element's first attribute of that name, compared without regard to case;
+        null if it has none. People and other programs writing these documents do not always keep
+        a name's case, and JUCE 7 matches names exactly.
+    */
+    static const juce::String* findAttributeIgnoringCase (const juce::XmlElement& element,
+                                                          juce::StringRef name);
 };

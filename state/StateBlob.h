@@ -9,8 +9,9 @@
     Layout, little-endian: the magic number 0x21324356, the length n of the XML text, n bytes of
     single-line XML without a declaration, a zero byte and one spare zero byte.
 
-    JUCE 7's copyXmlToBinary/getXmlFromBinary write a declaration and decode UTF-8, which hosts'
-    stored projects do not expect, hence these two routines.
+    JUCE 7's copyXmlToBinary/getXmlFromBinary write a declaration and decode UTF-8, while the
+    chunks in hosts' stored projects have no declaration and one character a byte; these two
+    routines write and read that form.
 */
 struct StateBlob
 {

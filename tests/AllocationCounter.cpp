@@ -1,6 +1,8 @@
 #include "AllocationCounter.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <malloc.h>
 
 namespace
 {
@@ -50,6 +52,56 @@ extern "C" void* realloc (void* block, size_t size)
 {
     noteAllocation();
     return __libc_realloc (block, size);
+}
+#endif
+
+#if !defined(__SANITIZE_ADDRESS__)
+// glibc's aligned allocations, which libstdc++'s aligned operator new makes, do not go through a
+// replaced malloc, and ThreadSanitizer's do not report to the hooks. Each goes on to the next
+// definition, the sanitizer's or glibc's own, since their checks of the alignment differ between
+// the functions and between releases.
+namespace
+{
+    template <typename Function>
+    Function* nextDefinition (const char* name)
+    {
+        return reinterpret_cast<Function*> (dlsym (RTLD_NEXT, name));
+    }
+} // namespace
+
+extern "C" void* aligned_alloc (size_t alignment, size_t size) noexcept
+{
+    static auto* const next = nextDefinition<void*(size_t, size_t)> ("aligned_alloc");
+    noteAllocation();
+    return next (alignment, size);
+}
+
+extern "C" int posix_memalign (void** block, size_t alignment, size_t size) noexcept
+{
+    static auto* const next = nextDefinition<int (void**, size_t, size_t)> ("posix_memalign");
+    noteAllocation();
+    return next (block, alignment, size);
+}
+
+extern "C" void* memalign (size_t alignment, size_t size) noexcept
+{
+    static auto* const next = nextDefinition<void*(size_t, size_t)> ("memalign");
+    noteAllocation();
+    return next (alignment, size);
+}
+
+extern "C" void* valloc (size_t size) noexcept
+{
+    static auto* const next = nextDefinition<void*(size_t)> ("valloc");
+    noteAllocation();
+    return next (size);
+}
+
+extern "C" void* pvalloc (size_t size) noexcept
+{
+    static auto* const next = nextDefinition<void*(size_t)> ("pvalloc");
+    noteAllocation();
+    return next (size);
 }
 #endif
 

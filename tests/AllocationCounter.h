@@ -3,7 +3,8 @@
 #include <cstddef>
 
 /** Counts the heap allocations made on the calling thread while one is alive: every malloc,
-    calloc and realloc of the process goes through this executable, the plug-in's included.
+    calloc, realloc and aligned allocation of the process goes through this executable, the
+    plug-in's included.
 */
 class AllocationCounter
 {

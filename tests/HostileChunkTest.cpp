@@ -1,6 +1,7 @@
 #include "TestHost.h"
 #include "state/StateLimits.h"
 #include "tests/BoundedRun.h"
+#include "tests/RepeatedText.h"
 #include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,6 @@ namespace
 
     const std::string startState = state ("0", "1", "1", "0");
     const std::string unchanged = startState;
-
-    std::string repeated (const std::string& part, int times)
-    {
-        std::string text;
-
-        for (int i = 0; i < times; ++i)
-            text += part;
-
-        return text;
-    }
 
     std::string nested (int depth)
     {

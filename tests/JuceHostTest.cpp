@@ -219,11 +219,12 @@ namespace
 
         // JUCE's wrapper builds the component's class ID from two words of its own and the two
         // codes; JUCE's host hashes the ID's four words into the description.
+        const auto codeWord = [] (const char* code)
+        { return (uint32_t) vst::fourCharCode (code[0], code[1], code[2], code[3]); };
         const uint32_t classId[] = { 0xABCDEF01,
                                      0x9182FAEB,
-                                     (uint32_t) BrindleIdentity::fourCharCode (
-                                         BrindleIdentity::manufacturerCode),
-                                     (uint32_t) BrindleIdentity::fourCharCode (BrindleIdentity::pluginCode) };
+                                     codeWord (BrindleIdentity::manufacturerCode),
+                                     codeWord (BrindleIdentity::pluginCode) };
         uint32_t hash = 0;
 
         for (const auto word : classId)
@@ -287,6 +288,24 @@ namespace
             second->setStateInformation (hostState.getData(), (int) hostState.getSize());
             EXPECT_EQ (componentState (*second), state);
         }
+    }
+
+    TEST (JuceHosts, EveryFormatReportsTheOneVersion)
+    {
+        juce::VSTPluginFormat vst2;
+        juce::VST3PluginFormat vst3;
+        const juce::String version = BrindleIdentity::versionString;
+
+        // JUCE's VST host decodes the VST2 number into four parts, the last being the build.
+        const struct
+        {
+            juce::AudioPluginFormat& format;
+            juce::String file;
+            juce::String expected;
+        } formats[] = { { vst2, pluginLibrary, version + ".0" }, { vst3, vst3Bundle, version } };
+
+        for (const auto& f : formats)
+            EXPECT_EQ (describe (f.format, f.file).version, f.expected) << f.format.getName();
     }
 
     // JUCE's VST host leaks the window list of each query for the plug-in's window, so the VST2

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <lilv/lilv.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <tuple>
 
@@ -100,6 +102,42 @@ namespace
         ASSERT_GE (uis, 0) << result.output;
         EXPECT_TRUE (lines[uis + 1].trim().startsWith (pluginUri)) << lines[uis + 1];
         EXPECT_EQ (lines[uis + 2].trim(), "Class:  http://lv2plug.in/ns/extensions/ui#X11UI");
+    }
+
+    /** What an LV2 host reads through lilv from the plug-in's Turtle at the end of a path of
+        properties, each step taking the first value; empty where the path ends early. */
+    juce::String valueAt (std::initializer_list<const char*> propertyUris)
+    {
+        auto* const world = lilv_world_new();
+        lilv_world_load_all (world);
+        auto* value = lilv_new_uri (world, pluginUri.toRawUTF8());
+        lilv_world_load_resource (world, value);
+
+        for (const auto* const propertyUri : propertyUris)
+        {
+            auto* const property = lilv_new_uri (world, propertyUri);
+            auto* const next = value != nullptr ? lilv_world_get (world, value, property, nullptr) : nullptr;
+            lilv_node_free (property);
+            lilv_node_free (value);
+            value = next;
+        }
+
+        const juce::String text = value != nullptr ? lilv_node_as_string (value) : "";
+        lilv_node_free (value);
+        lilv_world_free (world);
+        return text;
+    }
+
+    TEST_F (Lv2Tools, TurtleGivesTheOneVersion)
+    {
+        const juce::String version = BrindleIdentity::versionString;
+        const auto parts = juce::StringArray::fromTokens (version, ".", "");
+        ASSERT_EQ (parts.size(), 3) << version;
+
+        // LV2 keeps the major number in the URI; hosts compare the other two.
+        EXPECT_EQ (valueAt ({ LILV_NS_LV2 "minorVersion" }), parts[1]);
+        EXPECT_EQ (valueAt ({ LILV_NS_LV2 "microVersion" }), parts[2]);
+        EXPECT_EQ (valueAt ({ LILV_NS_DOAP "release", LILV_NS_DOAP "revision" }), version);
     }
 
     using Finding = std::tuple<juce::String, juce::String, juce::String>;

@@ -4,6 +4,7 @@
 #include "tests/BoundedRun.h"
 #include "tests/ComponentSearch.h"
 #include "tests/FakeFileDialogs.h"
+#include "tests/RepeatedText.h"
 #include "tests/ScopedHome.h"
 #include "tests/TempFolder.h"
 
@@ -258,16 +259,6 @@ namespace
     }
 
     //==============================================================================
-    std::string repeated (const std::string& part, int times)
-    {
-        std::string text;
-
-        for (int i = 0; i < times; ++i)
-            text += part;
-
-        return text;
-    }
-
     std::string manyAttributesThenM11 (int count)
     {
         std::string text = "<BrindleState";

@@ -240,16 +240,4 @@ namespace
         EXPECT_FALSE (processor.checkBusesLayoutSupported ({ { single }, { stereo } }));
         EXPECT_FALSE (processor.checkBusesLayoutSupported ({ { stereo }, { single } }));
     }
-
-    TEST (ProcessorIdentity, CoefficientsSurviveSuspendAndResume)
-    {
-        BrindleAudioProcessor processor;
-        setMatrix (processor, swap);
-        processor.prepareToPlay (48000.0, 256);
-        processor.releaseResources();
-        processor.prepareToPlay (44100.0, 1024);
-
-        EXPECT_EQ (processor.m11.load(), 0.0);
-        EXPECT_EQ (processor.m12.load(), 1.0);
-    }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
 
 std::atomic<intptr_t> TestHost::versionAnswer{ vst::kVstVersion };
@@ -19,8 +20,10 @@ const VstLibrary& TestHost::library()
 {
     static const auto opened = []
     {
+        // BRINDLE_TEST_PLUGIN names another copy of the library to test, such as an unpacked one.
+        const auto* const other = std::getenv ("BRINDLE_TEST_PLUGIN");
         std::string error;
-        auto lib = VstLibrary::open (BRINDLE_PLUGIN_PATH, error);
+        auto lib = VstLibrary::open (other != nullptr ? other : BRINDLE_PLUGIN_PATH, error);
 
         if (lib == nullptr)
             ADD_FAILURE() << error;

@@ -6,6 +6,7 @@
 #include <array>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -141,6 +142,16 @@ namespace
     }
 
     //==============================================================================
+    /** A desktop window of this process, standing in for the host's. */
+    struct HostWindow : public juce::Component
+    {
+        HostWindow()
+        {
+            setSize (400, 200);
+            addToDesktop (0);
+        }
+    };
+
     TEST (VstBindingEditorRect, TheMeasuredEditorIsNotKeptAndTheOpenOneIsMeasured)
     {
         if (std::getenv ("DISPLAY") == nullptr)
@@ -156,7 +167,8 @@ namespace
         EXPECT_EQ (rect->bottom, 140);
 
         // An editor that is open is the one measured; asking builds no other.
-        ASSERT_EQ (instance.dispatch (effEditOpen), 1);
+        const HostWindow window;
+        ASSERT_EQ (instance.dispatch (effEditOpen, 0, window.getWindowHandle()), 1);
         auto* const shown = processor.getActiveEditor();
         ASSERT_NE (shown, nullptr);
         ASSERT_NE (instance.dispatch (effEditGetRect, 0, &rect), 0);
@@ -166,6 +178,25 @@ namespace
         instance.dispatch (effEditClose);
         instance.dispatch (effEditGetRect, 0, &rect);
         EXPECT_EQ (processor.getActiveEditor(), nullptr) << "a measure after closing kept an editor";
+    }
+
+    TEST (VstBindingEditorOpen, AnOpenThatFailsKeepsNoEditor)
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "the editor's tooltips are windows of their own";
+
+        FailingInstance instance;
+        auto& processor = *FailingProcessor::latest;
+        void* const closedWindow = HostWindow().getWindowHandle();
+        const std::pair<const char*, void*> missing[] = { { "no window", nullptr },
+                                                          { "a closed window", closedWindow } };
+
+        for (const auto& [name, handle] : missing)
+        {
+            SCOPED_TRACE (name);
+            EXPECT_EQ (instance.dispatch (effEditOpen, 0, handle), 0);
+            EXPECT_EQ (processor.getActiveEditor(), nullptr) << "an editor that nothing shows was kept";
+        }
     }
 
     //==============================================================================

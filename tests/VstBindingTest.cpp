@@ -1,14 +1,30 @@
 #include "AllocationCounter.h"
+#include "EditorOpenAndClose.h"
 #include "TestHost.h"
+#include "plugin/BrindleIdentity.h"
 #include "tests/StateBlobBytes.h"
+
+#if defined(_WIN32)
+#include "Win32HostWindow.h"
+#else
+#include "tools/XHostWindow.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#if !defined(_WIN32)
+// Last: Xlib's macros would break the headers above.
+#include <X11/Xlib.h>
+#endif
 
 namespace
 {
@@ -42,7 +58,6 @@ namespace
 
         EXPECT_EQ (e.magic, fourCharCode ('V', 's', 't', 'P'));
         EXPECT_EQ (e.flags, 561);
-        EXPECT_EQ (e.version, 1280);
         EXPECT_EQ (e.uniqueID, 0x42726e64);
         EXPECT_EQ (e.numPrograms, 0);
         EXPECT_EQ (e.numParams, 0);
@@ -55,7 +70,6 @@ namespace
         EXPECT_EQ (instance->getString (effGetVendorString), "Kestrel");
 
         const std::pair<int32_t, intptr_t> answers[] = {
-            { effGetVendorVersion, 1280 },
             { effGetPlugCategory, kPlugCategEffect },
             { effGetVstVersion, 2400 },
             { effGetTailSize, 0 },
@@ -67,6 +81,26 @@ namespace
 
         for (const auto& [opcode, answer] : answers)
             EXPECT_EQ (instance->dispatch (opcode, 0, 1), answer) << "opcode " << opcode;
+    }
+
+    TEST (VstBindingIdentity, BothVersionsAreTheNumberOfTheVersionString)
+    {
+        const auto instance = TestHost::createInstance();
+        ASSERT_NE (instance, nullptr);
+        const auto expected = BrindleIdentity::vst2VersionOf (BrindleIdentity::versionString);
+
+        EXPECT_EQ (instance->getEffect().version, expected);
+        EXPECT_EQ (instance->dispatch (effGetVendorVersion), expected);
+    }
+
+    TEST (VstBindingIdentity, Vst2VersionNumbers)
+    {
+        const std::pair<const char*, int> numbers[] = {
+            { "1.2.8", 1280 }, { "0.9.1", 910 }, { "2.0.0", 2000 }, { "3.4", 3400 }, { "9.9.9", 9990 },
+        };
+
+        for (const auto& [text, number] : numbers)
+            EXPECT_EQ (BrindleIdentity::vst2VersionOf (text), number) << text;
     }
 
     TEST (VstBindingIdentity, StringsEndWithinTheBufferEachRequestIsGiven)
@@ -530,4 +564,65 @@ namespace
         const VstInstance instance (*legacyMain (TestHost::callback));
         EXPECT_EQ (instance.getString (effGetEffectName), "Brindle");
     }
+
+    //==============================================================================
+#if defined(_WIN32)
+    using HostWindow = Win32HostWindow;
+#else
+    using HostWindow = XHostWindow;
+#endif
+
+    void idle (const VstInstance& instance) { instance.idleEditorFor (std::chrono::milliseconds (50)); }
+
+    /** The handle of a host window that was open once and is closed now. */
+    void* closedWindow() { return HostWindow (400, 200).getHandle(); }
+
+    TEST (VstBindingEditorOpen, WithoutTheHostsWindowAnswersZeroAndTheNextOpenEmbedsTheEditor)
+    {
+        const HostWindow window (400, 200);
+
+        if (!window.isOpen())
+            GTEST_SKIP() << "no host window can be made here";
+
+        const std::pair<const char*, void*> missing[] = { { "no window", nullptr },
+                                                          { "a closed window", closedWindow() } };
+        const auto instance = TestHost::createInstance();
+
+        for (const auto& [name, handle] : missing)
+        {
+            SCOPED_TRACE (name);
+            EXPECT_EQ (instance->dispatch (effEditOpen, 0, 0, handle), 0);
+            idle (*instance);
+            EXPECT_EQ (instance->dispatch (effEditClose), 0);
+
+            openAndCloseEditor (*instance, window, idle);
+        }
+    }
+
+#if !defined(_WIN32)
+    std::atomic<int> hostErrors{ 0 };
+
+    int countHostError (Display*, XErrorEvent*)
+    {
+        ++hostErrors;
+        return 0;
+    }
+
+    // Many hosts leave Xlib's default handler in place, which ends the process on any error.
+    TEST (VstBindingEditorOpen, TheServersErrorsForAClosedWindowNeverReachTheHost)
+    {
+        void* const closed = closedWindow();
+
+        if (closed == nullptr)
+            GTEST_SKIP() << "needs an X display";
+
+        const auto instance = TestHost::createInstance();
+        const auto previousHandler = XSetErrorHandler (countHostError);
+        hostErrors = 0;
+        EXPECT_EQ (instance->dispatch (effEditOpen, 0, 0, closed), 0);
+        idle (*instance);
+        EXPECT_EQ (hostErrors, 0);
+        EXPECT_EQ (XSetErrorHandler (previousHandler), &countHostError) << "the host's handler was replaced";
+    }
+#endif
 } // namespace

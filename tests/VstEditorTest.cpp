@@ -1,4 +1,4 @@
-#include "EditorOpenAndClose.h"
+#include "EditorInHostWindow.h"
 #include "TestHost.h"
 #include "tools/VstEditorWindow.h"
 
@@ -8,63 +8,42 @@
 #include <cstdlib>
 #include <thread>
 
-namespace
+/** A Linux host: an X window, and effEditIdle from its loop. Named outside the anonymous
+    namespace, as the test names show it.
+*/
+struct XHost
 {
-    using namespace vst;
+    using Window = XHostWindow;
 
-    void idle (const VstInstance& instance)
+    static std::string unavailable()
+    {
+        return std::getenv ("DISPLAY") == nullptr ? "needs an X display" : "";
+    }
+
+    static std::unique_ptr<XHostWindow> open (int width, int height)
+    {
+        return std::make_unique<XHostWindow> (width, height);
+    }
+
+    static std::string openError (const XHostWindow& window) { return window.getOpenError(); }
+
+    static void idle (const VstInstance& instance)
     {
         for (int i = 0; i < 10; ++i)
         {
-            EXPECT_EQ (instance.dispatch (effEditIdle), 0);
+            EXPECT_EQ (instance.dispatch (vst::effEditIdle), 0);
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
     }
 
-    class VstEditor : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            if (std::getenv ("DISPLAY") == nullptr)
-                GTEST_SKIP() << "needs an X display";
+    static void handleEvents (const XHostWindow& window) { window.handlePendingEvents(); }
+};
 
-            host = std::make_unique<XHostWindow> (400, 200);
-            ASSERT_TRUE (host->isOpen()) << host->getOpenError();
-        }
+namespace
+{
+    INSTANTIATE_TYPED_TEST_SUITE_P (VstEditor, EditorInHostWindow, XHost);
 
-        std::unique_ptr<XHostWindow> host;
-    };
-
-    TEST_F (VstEditor, OpensInTheHostsWindowAndClosesRepeatedly)
-    {
-        const auto instance = TestHost::createInstance();
-
-        for (int round = 0; round < 3; ++round)
-            openAndCloseEditor (*instance, *host, idle);
-    }
-
-    TEST_F (VstEditor, OpensAgainAfterTheLastInstanceWasClosed)
-    {
-        for (int round = 0; round < 2; ++round)
-        {
-            const auto first = TestHost::createInstance();
-            const auto second = TestHost::createInstance();
-            openAndCloseEditor (*first, *host, idle);
-            openAndCloseEditor (*second, *host, idle);
-        }
-    }
-
-    TEST_F (VstEditor, ClosingTheInstanceWithTheEditorOpenRemovesIt)
-    {
-        {
-            const auto instance = TestHost::createInstance();
-            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host->getHandle()), 1);
-            idle (*instance);
-        }
-
-        EXPECT_TRUE (host->getChildSizes().empty());
-    }
+    using VstEditor = EditorInHostWindow<XHost>;
 
     TEST_F (VstEditor, OpensAndIdlesOnAThreadOtherThanTheOneThatMadeTheInstance)
     {
@@ -93,6 +72,6 @@ namespace
         EXPECT_EQ (embedded, (std::vector<std::pair<int, int>>{ { 324, 140 } }));
 
         // Back on the thread that made it, the editor opens as before.
-        openAndCloseEditor (*instance, *host, idle);
+        openAndClose (*instance);
     }
 } // namespace

@@ -1,4 +1,4 @@
-#include "EditorOpenAndClose.h"
+#include "EditorInHostWindow.h"
 #include "TestHost.h"
 #include "Win32HostWindow.h"
 
@@ -8,64 +8,53 @@
 #include <set>
 #include <thread>
 
-namespace
+/** A Windows host: a Win32 window, and effEditIdle from its message loop. Named outside the
+    anonymous namespace, as the test names show it.
+*/
+struct Win32Host
 {
-    using namespace vst;
+    using Window = Win32HostWindow;
 
-    // A Windows host's loop: JUCE's own message window gets its messages from the host's dispatch.
-    void idle (const VstInstance& instance)
+    static std::string unavailable() { return ""; }
+
+    static std::unique_ptr<Win32HostWindow> open (int width, int height)
+    {
+        return std::make_unique<Win32HostWindow> (width, height);
+    }
+
+    static std::string openError (const Win32HostWindow&) { return "no Win32 window could be made"; }
+
+    // JUCE's own message window gets its messages from the host's dispatch.
+    static void idle (const VstInstance& instance)
     {
         for (int i = 0; i < 10; ++i)
         {
             Win32HostWindow::dispatchPendingMessages();
-            EXPECT_EQ (instance.dispatch (effEditIdle), 0);
+            EXPECT_EQ (instance.dispatch (vst::effEditIdle), 0);
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
         }
     }
 
-    class Win32Editor : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { ASSERT_TRUE (host.isOpen()); }
+    static void handleEvents (const Win32HostWindow&) { Win32HostWindow::dispatchPendingMessages(); }
+};
 
-        Win32HostWindow host{ 400, 200 };
-    };
+namespace
+{
+    using namespace vst;
 
-    TEST_F (Win32Editor, OpensInTheHostsWindowAndClosesRepeatedly)
-    {
-        auto instance = TestHost::createInstance();
+    INSTANTIATE_TYPED_TEST_SUITE_P (Win32Editor, EditorInHostWindow, Win32Host);
 
-        for (int round = 0; round < 3; ++round)
-            openAndCloseEditor (*instance, host, idle);
-
-        // The last instance takes JUCE's windowing down with it; a new one starts it again.
-        instance.reset();
-        instance = TestHost::createInstance();
-        ASSERT_NE (instance, nullptr);
-        openAndCloseEditor (*instance, host, idle);
-    }
+    using Win32Editor = EditorInHostWindow<Win32Host>;
 
     TEST_F (Win32Editor, DrawsInTheHostsWindow)
     {
         const auto instance = TestHost::createInstance();
-        ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host.getHandle()), 1);
-        idle (*instance);
+        ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, window->getHandle()), 1);
+        Win32Host::idle (*instance);
 
-        const auto pixels = host.captureFirstChild();
+        const auto pixels = window->captureFirstChild();
         EXPECT_EQ (pixels.size(), (size_t) (324 * 140));
         EXPECT_GT (std::set<uint32_t> (pixels.begin(), pixels.end()).size(), 1u) << "a blank window";
         instance->dispatch (effEditClose);
-    }
-
-    TEST_F (Win32Editor, ClosingTheInstanceWithTheEditorOpenRemovesIt)
-    {
-        {
-            const auto instance = TestHost::createInstance();
-            ASSERT_EQ (instance->dispatch (effEditOpen, 0, 0, host.getHandle()), 1);
-            idle (*instance);
-        }
-
-        Win32HostWindow::dispatchPendingMessages();
-        EXPECT_TRUE (host.getChildSizes().empty());
     }
 } // namespace

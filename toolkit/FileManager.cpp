@@ -26,18 +26,6 @@ namespace
                    [] (const juce::File& a, const juce::File& b)
                    { return utf16Units (a.getFileName()) < utf16Units (b.getFileName()); });
     }
-
-    // JUCE 7 matches attribute names case-sensitively; preferences files are written by hand.
-    juce::String attributeIgnoringCase (const juce::XmlElement& element,
-                                        const juce::String& name,
-                                        const juce::String& fallback)
-    {
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-            if (element.getAttributeName (i).equalsIgnoreCase (name))
-                return element.getAttributeValue (i);
-
-        return fallback;
-    }
 } // namespace
 
 FileManager::FileManager()
@@ -149,9 +137,11 @@ void FileManager::setDirectoryFromPreferences (const juce::String& attributeName
     if (root == nullptr)
         return;
 
-    const auto content = attributeIgnoringCase (*root, "ContentDirectoryAbsolute", "ApplicationDirectory");
-    const auto sub = attributeIgnoringCase (*root, attributeName, {});
-    currentDirectory = (content == "ApplicationDirectory" ? appFolder : content) + sub;
+    // Preferences files are written by hand, so their names are read in any case.
+    const auto* const content = SafeXmlParser::findAttributeIgnoringCase (*root, "ContentDirectoryAbsolute");
+    const auto* const sub = SafeXmlParser::findAttributeIgnoringCase (*root, attributeName);
+    const auto inAppFolder = content == nullptr || *content == "ApplicationDirectory";
+    currentDirectory = (inAppFolder ? appFolder : *content) + (sub != nullptr ? *sub : juce::String());
 }
 
 void FileManager::setFileDialogs (std::unique_ptr<FileDialogs> newDialogs)

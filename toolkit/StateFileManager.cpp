@@ -51,28 +51,29 @@ StateFileManager::StateFileManager()
 
 void StateFileManager::chooseFileAndLoad (const juce::String&, DialogCallback onFinished)
 {
-    FileManager::chooseFileAndLoad ("Load File",
-                                    [this, onFinished] (bool fileChosen)
-                                    {
-                                        if (fileChosen)
-                                            loadStateFromFile (getCurrentFile());
-
-                                        if (onFinished)
-                                            onFinished (fileChosen);
-                                    });
+    FileManager::chooseFileAndLoad (
+        "Load File",
+        applyingToChosenFile (&StateFileManager::loadStateFromFile, std::move (onFinished)));
 }
 
 void StateFileManager::chooseFileAndSave (const juce::String&, DialogCallback onFinished)
 {
-    FileManager::chooseFileAndSave ("Save File",
-                                    [this, onFinished] (bool fileChosen)
-                                    {
-                                        if (fileChosen)
-                                            saveStateToFile (getCurrentFile());
+    FileManager::chooseFileAndSave (
+        "Save File",
+        applyingToChosenFile (&StateFileManager::saveStateToFile, std::move (onFinished)));
+}
 
-                                        if (onFinished)
-                                            onFinished (fileChosen);
-                                    });
+FileManager::DialogCallback StateFileManager::applyingToChosenFile (FileAction action,
+                                                                    DialogCallback onFinished)
+{
+    return [this, action, onFinished = std::move (onFinished)] (bool fileChosen)
+    {
+        if (fileChosen)
+            (this->*action) (getCurrentFile());
+
+        if (onFinished)
+            onFinished (fileChosen);
+    };
 }
 
 std::unique_ptr<juce::XmlElement> StateFileManager::captureStateXml()

@@ -41,5 +41,10 @@ protected:
     juce::String stateTagName{ "State" };
 
 private:
+    using FileAction = void (StateFileManager::*) (const juce::File&);
+
+    /** A dialog callback that applies the action to the chosen file, then tells the caller. */
+    DialogCallback applyingToChosenFile (FileAction action, DialogCallback onFinished);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StateFileManager)
 };

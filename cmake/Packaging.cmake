@@ -1,0 +1,116 @@
+# What users install: on Linux a Debian package of the three plug-in formats, on Windows a zip of
+# Brindle.dll. `cmake --build BUILD --target brindle_dist` makes it in BUILD/dist with CPack.
+# Every rule is of one component, so that install rules of other projects built here (none
+# today) never end up in a package.
+
+set(BRINDLE_PACKAGE_DIR ${CMAKE_BINARY_DIR}/dist)
+set(BRINDLE_PACKAGE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package)
+# Shared objects are not programs: 0644, as Debian's policy has them.
+set(BRINDLE_FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(BRINDLE_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+# The folders install() makes on its way, whatever the umask of whoever builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${BRINDLE_DIRECTORY_PERMISSIONS})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${BRINDLE_DIRECTORY_PERMISSIONS})
+
+if(WIN32)
+    install(TARGETS Brindle LIBRARY DESTINATION . PERMISSIONS ${BRINDLE_FILE_PERMISSIONS} COMPONENT brindle)
+    install(DIRECTORY presets/ DESTINATION presets COMPONENT brindle FILES_MATCHING PATTERN "*.xml")
+    # Notepad before Windows 10 shows a file with bare line feeds as one line.
+    configure_file(${BRINDLE_PACKAGE_FILES}/README.txt.in ${CMAKE_BINARY_DIR}/package/README.txt
+                   @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION . COMPONENT brindle)
+
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME Brindle-${PROJECT_VERSION}-windows-x64)
+    # The files sit at the top of the archive, since Windows' "Extract All" makes a folder itself.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set(BRINDLE_PACKAGE_FILE ${BRINDLE_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
+    set(packaged Brindle)
+else()
+    # The binaries go through install(TARGETS), whose copies CPack strips; the bundles' other
+    # files, the Turtle that JUCE's LV2 helper writes, are copied as the build left them.
+    install(TARGETS Brindle LIBRARY DESTINATION lib/vst PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
+            COMPONENT brindle)
+
+    foreach(format VST3 LV2)
+        string(TOLOWER ${format} lower)
+        set(bundle ${BRINDLE_${format}_BUNDLE})
+        get_filename_component(bundle_name ${bundle} NAME)
+        # Where in the bundle JUCE puts the binary: Contents/x86_64-linux for VST3, the top for LV2.
+        set(inside "$<PATH:RELATIVE_PATH,$<TARGET_FILE_DIR:BrindleFormats_${format}>,${bundle}>")
+        install(DIRECTORY ${bundle} DESTINATION lib/${lower} COMPONENT brindle
+                FILE_PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
+                DIRECTORY_PERMISSIONS ${BRINDLE_DIRECTORY_PERMISSIONS}
+                PATTERN "*.so" EXCLUDE)
+        install(TARGETS BrindleFormats_${format} LIBRARY DESTINATION lib/${lower}/${bundle_name}/${inside}
+                PERMISSIONS ${BRINDLE_FILE_PERMISSIONS} COMPONENT brindle)
+    endforeach()
+
+    install(DIRECTORY presets/ DESTINATION share/brindle/presets COMPONENT brindle
+            FILES_MATCHING PATTERN "*.xml")
+
+    # A package whose version has no Debian revision is a native one, whose changelog Debian
+    # keeps as changelog.gz; its newest entry must name the version packaged.
+    set(changelog ${BRINDLE_PACKAGE_FILES}/changelog)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+    file(STRINGS ${changelog} newest LIMIT_COUNT 1)
+    if(NOT newest MATCHES "^brindle \\(${PROJECT_VERSION}\\) ")
+        message(FATAL_ERROR "The newest entry of ${changelog} is not for ${PROJECT_VERSION}: ${newest}")
+    endif()
+    # gzip -9n, as Debian wants it: the best compression, and no name or time in the header.
+    find_program(BRINDLE_GZIP gzip REQUIRED)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+    execute_process(COMMAND ${BRINDLE_GZIP} -9nc ${changelog}
+                    OUTPUT_FILE ${CMAKE_BINARY_DIR}/package/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${BRINDLE_PACKAGE_FILES}/copyright ${CMAKE_BINARY_DIR}/package/changelog.gz
+            DESTINATION share/doc/brindle COMPONENT brindle)
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_PACKAGE_NAME brindle)
+    # brindle_VERSION_ARCH.deb, with ARCH as dpkg names this machine's.
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE BRINDLE_DEB_ARCHITECTURE
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${BRINDLE_DEB_ARCHITECTURE})
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kestrel.example)
+    # dpkg-shlibdeps reads the libraries the binaries link and writes Depends.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+    set(CPACK_POST_BUILD_SCRIPTS ${BRINDLE_PACKAGE_FILES}/WithoutLdconfigScripts.cmake)
+    set(BRINDLE_PACKAGE_FILE
+        ${BRINDLE_PACKAGE_DIR}/brindle_${PROJECT_VERSION}_${BRINDLE_DEB_ARCHITECTURE}.deb)
+    set(packaged Brindle BrindleFormats_VST3 BrindleFormats_LV2)
+endif()
+
+set(CPACK_PACKAGE_NAME brindle)
+set(CPACK_PACKAGE_VENDOR Kestrel)
+set(CPACK_PACKAGE_CONTACT "Kestrel <brindle@kestrel.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo 2x2 matrix effect plug-in (VST 2.4, VST3, LV2)")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Brindle mixes the two input channels of a stereo signal into its two output
+channels through four coefficients, a 2x2 matrix: channel swaps, mono folds,
+polarity flips, mid/side encoding and decoding, or any exact custom mix. It
+adds no latency, and hosts keep its state in their projects.
+
+This package holds the plug-in for hosts that load VST 2.4 plug-ins from
+/usr/lib/vst, VST3 plug-ins from /usr/lib/vst3 or LV2 plug-ins from
+/usr/lib/lv2, and its factory presets in /usr/share/brindle/presets.")
+set(CPACK_COMPONENTS_ALL brindle)
+set(CPACK_STRIP_FILES ON)
+# The package lands in dist/, with CPack's work folder beside it.
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
+set(CPACK_OUTPUT_FILE_PREFIX ${BRINDLE_PACKAGE_DIR})
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
+
+add_custom_target(brindle_dist
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Packaging ${BRINDLE_PACKAGE_FILE}"
+    VERBATIM USES_TERMINAL)
+add_dependencies(brindle_dist ${packaged})

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <mutex>
+
+/** JUCE's GUI services, which every plug-in instance of the process shares: the first instance
+    starts them unless the process runs them already, and the last one shuts down what was started.
+
+    Hosts create and close instances on whatever threads they like, so hold lock() while making or
+    deleting an instance and around these calls: no start or stop overlaps another.
+*/
+struct SharedGuiServices
+{
+    static std::mutex& lock();
+
+    /** Before an instance is made: starts JUCE's GUI services if nothing runs them yet. */
+    static void addUser();
+
+    /** Once an instance is deleted, or could not be made: shuts down what addUser started when no
+        instance is left, DeletedAtShutdown objects included, so that the next one starts afresh.
+    */
+    static void removeUser();
+};

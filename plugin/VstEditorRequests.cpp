@@ -1,0 +1,83 @@
+#include "VstEditorRequests.h"
+
+#include "HostDrivenEventLoop.h"
+#include "VstEditorHolder.h"
+
+VstEditorRequests::VstEditorRequests (juce::AudioProcessor& p) noexcept
+    : processor (p)
+{
+}
+
+VstEditorRequests::~VstEditorRequests() = default;
+
+intptr_t VstEditorRequests::dispatch (int32_t opcode, void* ptr)
+{
+    // Hosts may make instances on one thread and drive their editors on another, as JUCE's own
+    // Linux wrappers allow: whichever thread sends editor requests is the message thread.
+    HostDrivenEventLoop::claimMessageThread();
+
+    switch (opcode)
+    {
+        case vst::effEditGetRect:
+            return getRect (ptr);
+
+        case vst::effEditOpen:
+            return open (ptr);
+
+        case vst::effEditClose:
+            holder.reset();
+            return 0;
+
+        case vst::effEditIdle:
+            HostDrivenEventLoop::processPendingEvents();
+
+            if (holder != nullptr)
+                holder->paintPendingAreas();
+
+            return 0;
+
+        default:
+            return 0;
+    }
+}
+
+// Measures the open editor, or else one made for the purpose and deleted again at once: an editor
+// kept from here would be one that nothing shows, since effEditOpen builds its own.
+intptr_t VstEditorRequests::getRect (void* ptr)
+{
+    if (ptr == nullptr)
+        return 0;
+
+    const auto measured = holder == nullptr ? makeEditor() : nullptr;
+    const auto* const editor = holder != nullptr ? holder.get() : measured.get();
+
+    if (editor == nullptr)
+        return 0;
+
+    rect = { 0, 0, (int16_t) editor->getHeight(), (int16_t) editor->getWidth() };
+    *static_cast<vst::ERect**> (ptr) = &rect;
+    return (intptr_t) &rect;
+}
+
+// An editor that is not in the host's window is one that nothing shows, so it is not kept.
+intptr_t VstEditorRequests::open (void* hostWindow)
+{
+    holder.reset();
+    auto opened = makeEditor();
+
+    if (opened == nullptr || !opened->attachToHostWindow (hostWindow))
+        return 0;
+
+    holder = std::move (opened);
+    return 1;
+}
+
+std::unique_ptr<VstEditorHolder> VstEditorRequests::makeEditor() const
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+    if (editor == nullptr)
+        return {};
+
+    return std::make_unique<VstEditorHolder> (processor, std::move (editor));
+}

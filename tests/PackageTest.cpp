@@ -1,0 +1,398 @@
+#include "plugin/BrindleIdentity.h"
+#include "tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <set>
+
+namespace
+{
+    const juce::File package (BRINDLE_PACKAGE_FILE);
+    const juce::File hostTool (BRINDLE_HOST_TOOL);
+    const juce::File packageSources (BRINDLE_PACKAGE_SOURCES);
+
+    using Paths = std::set<juce::String>;
+
+    struct RunResult
+    {
+        int exitCode;
+        juce::String output;
+    };
+
+    /** Runs a program to its end: its output stream, and its error stream too unless parsed. */
+    RunResult run (const juce::StringArray& command, bool withErrors = true)
+    {
+        juce::ChildProcess process;
+        const auto streams = withErrors ? juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr
+                                        : juce::ChildProcess::wantStdOut;
+
+        if (!process.start (command, streams))
+            return { -1, "cannot start " + command.joinIntoString (" ") };
+
+        const auto output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (300000);
+        return { (int) process.getExitCode(), output };
+    }
+
+    /** Each file the package should hold, by its path in the package, with the file it copies. */
+    std::map<juce::String, juce::File> expectedFiles()
+    {
+        std::map<juce::String, juce::File> files;
+        const auto addTree = [&] (const juce::File& source, const juce::String& destination)
+        {
+            if (source.existsAsFile())
+                files[destination] = source;
+
+            for (const auto& file : source.findChildFiles (juce::File::findFiles, true))
+                files[destination + "/" + file.getRelativePathFrom (source)] = file;
+        };
+
+        addTree (juce::File (BRINDLE_PLUGIN_LIBRARY), "usr/lib/vst/Brindle.so");
+        addTree (juce::File (BRINDLE_VST3_BUNDLE), "usr/lib/vst3/Brindle.vst3");
+        addTree (juce::File (BRINDLE_LV2_BUNDLE), "usr/lib/lv2/Brindle.lv2");
+
+        for (const auto& preset :
+             juce::File (BRINDLE_FACTORY_PRESETS).findChildFiles (juce::File::findFiles, false, "*.xml"))
+            files["usr/share/brindle/presets/" + preset.getFileName()] = preset;
+
+        files["usr/share/doc/brindle/copyright"] = packageSources.getChildFile ("copyright");
+        files["usr/share/doc/brindle/changelog.gz"] = packageSources.getChildFile ("changelog");
+        return files;
+    }
+
+    Paths keysOf (const std::map<juce::String, juce::File>& files)
+    {
+        Paths paths;
+
+        for (const auto& [path, source] : files)
+            paths.insert (path);
+
+        return paths;
+    }
+
+    /** The folders a package holding these files lists: each file's ancestors. */
+    Paths foldersOf (const Paths& files)
+    {
+        Paths folders;
+
+        for (auto folder : files)
+            while (folder.containsChar ('/'))
+            {
+                folder = folder.upToLastOccurrenceOf ("/", false, false);
+                folders.insert (folder);
+            }
+
+        return folders;
+    }
+
+    /** Every file and folder under a folder, by its path from there. */
+    Paths entriesUnder (const juce::File& folder)
+    {
+        Paths paths;
+
+        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories,
+                                                        true,
+                                                        "*",
+                                                        juce::File::FollowSymlinks::no))
+            paths.insert (entry.getRelativePathFrom (folder));
+
+        return paths;
+    }
+
+    bool isElf (const juce::File& file)
+    {
+        const char magic[] = { 0x7f, 'E', 'L', 'F' };
+        const auto stream = file.createInputStream();
+        juce::MemoryBlock start;
+        return stream != nullptr && stream->readIntoMemoryBlock (start, sizeof (magic)) == sizeof (magic)
+               && std::memcmp (start.getData(), magic, sizeof (magic)) == 0;
+    }
+
+    /** readelf's report on a binary. */
+    juce::StringArray readelf (const juce::String& option, const juce::File& binary)
+    {
+        return juce::StringArray::fromLines (
+            run ({ "readelf", "-W", option, binary.getFullPathName() }, false).output);
+    }
+
+    juce::String buildId (const juce::File& binary)
+    {
+        for (const auto& line : readelf ("--notes", binary))
+            if (line.contains ("Build ID:"))
+                return line.fromFirstOccurrenceOf ("Build ID:", false, false).trim();
+
+        return {};
+    }
+
+    juce::String decompressed (const juce::File& file)
+    {
+        juce::GZIPDecompressorInputStream stream (file.createInputStream().release(),
+                                                  true,
+                                                  juce::GZIPDecompressorInputStream::gzipFormat);
+        return stream.readEntireStreamAsString();
+    }
+
+    /** A file in the package is the build's own, or for a binary the build's stripped. */
+    void expectCopyOf (const juce::File& packaged, const juce::File& source, const juce::String& path)
+    {
+        SCOPED_TRACE (path.toStdString());
+        ASSERT_TRUE (packaged.existsAsFile());
+
+        if (path.endsWith (".gz"))
+            EXPECT_EQ (decompressed (packaged), source.loadFileAsString());
+        else if (isElf (source))
+        {
+            EXPECT_NE (buildId (source), "");
+            EXPECT_EQ (buildId (packaged), buildId (source)) << "not the build's binary";
+            EXPECT_FALSE (readelf ("--section-headers", packaged).joinIntoString ("\n").contains (".symtab"))
+                << "not stripped";
+        }
+        else
+            EXPECT_TRUE (packaged.hasIdenticalContentTo (source));
+    }
+
+    struct ArchiveEntry
+    {
+        juce::String mode, owner;
+    };
+
+    /** dpkg-deb's listing of the package, by path without the leading "./" (the top is ""). */
+    std::map<juce::String, ArchiveEntry> packageListing()
+    {
+        std::map<juce::String, ArchiveEntry> entries;
+        const auto listing = run ({ "dpkg-deb", "--contents", package.getFullPathName() }, false);
+        EXPECT_EQ (listing.exitCode, 0);
+
+        for (const auto& line : juce::StringArray::fromLines (listing.output.trimEnd()))
+        {
+            // MODE OWNER/GROUP SIZE DATE TIME PATH
+            auto fields = juce::StringArray::fromTokens (line, " ", "");
+            fields.removeEmptyStrings();
+            EXPECT_EQ (fields.size(), 6) << line;
+
+            if (fields.size() == 6)
+                entries[fields[5].fromFirstOccurrenceOf ("./", false, false).trimCharactersAtEnd ("/")] = {
+                    fields[0],
+                    fields[1]
+                };
+        }
+
+        return entries;
+    }
+
+    /** A field of the package's control file. */
+    juce::String controlField (const juce::String& name)
+    {
+        return run ({ "dpkg-deb", "--field", package.getFullPathName(), name }, false).output.trim();
+    }
+
+    TEST (DebianPackage, ListsExactlyTheBuiltFilesOwnedByRootWithDataPermissions)
+    {
+        const auto entries = packageListing();
+        const auto expected = keysOf (expectedFiles());
+        Paths files, folders;
+
+        for (const auto& [path, entry] : entries)
+        {
+            SCOPED_TRACE (path.toStdString());
+            EXPECT_EQ (entry.owner, "root/root");
+
+            if (entry.mode.startsWith ("d"))
+            {
+                folders.insert (path);
+                EXPECT_EQ (entry.mode, "drwxr-xr-x");
+            }
+            else
+            {
+                files.insert (path);
+                EXPECT_EQ (entry.mode, "-rw-r--r--") << "a regular data file";
+            }
+        }
+
+        EXPECT_EQ (files, expected);
+        folders.erase ("");
+        EXPECT_EQ (folders, foldersOf (expected)) << "only the folders that hold the files";
+    }
+
+    TEST (DebianPackage, HoldsTheBuildsFilesWithTheBinariesStripped)
+    {
+        const TempFolder unpacked;
+        const auto extracted =
+            run ({ "dpkg-deb", "--extract", package.getFullPathName(), unpacked.folder.getFullPathName() });
+        ASSERT_EQ (extracted.exitCode, 0) << extracted.output;
+
+        int binaries = 0;
+
+        for (const auto& [path, source] : expectedFiles())
+        {
+            binaries += isElf (source) ? 1 : 0;
+            expectCopyOf (unpacked.file (path), source, path);
+        }
+
+        EXPECT_EQ (binaries, 3) << "VST 2.4, VST3 and LV2";
+    }
+
+    TEST (DebianPackage, HasNoMaintainerScripts)
+    {
+        // Nothing for dpkg to run: the package installs into any root, as any user.
+        const TempFolder control;
+        const auto extracted =
+            run ({ "dpkg-deb", "--control", package.getFullPathName(), control.folder.getFullPathName() });
+        ASSERT_EQ (extracted.exitCode, 0) << extracted.output;
+        EXPECT_EQ (entriesUnder (control.folder), Paths ({ "control", "md5sums" }));
+    }
+
+    TEST (DebianPackage, ControlFieldsNameThePackageAndEveryLibraryItLinks)
+    {
+        EXPECT_EQ (controlField ("Package"), "brindle");
+        EXPECT_EQ (controlField ("Version"), BRINDLE_VERSION);
+        EXPECT_EQ (controlField ("Architecture"),
+                   run ({ "dpkg", "--print-architecture" }, false).output.trim());
+        EXPECT_EQ (controlField ("Section"), "sound");
+        EXPECT_TRUE (controlField ("Maintainer").matchesWildcard ("?* <?*@?*.?*>", false))
+            << controlField ("Maintainer");
+        EXPECT_EQ (controlField ("Homepage"), BrindleIdentity::webAddress);
+
+        const auto description = juce::StringArray::fromLines (controlField ("Description"));
+        EXPECT_TRUE (description[0].isNotEmpty() && !description[0].startsWithIgnoreCase ("brindle"));
+        EXPECT_GE (description.size(), 3) << "a synopsis and a long description";
+
+        // Each library a packaged binary needs comes from a package that Depends names.
+        Paths depends;
+
+        for (const auto& clause : juce::StringArray::fromTokens (controlField ("Depends"), ",", ""))
+            depends.insert (clause.trim().upToFirstOccurrenceOf (" ", false, false));
+
+        Paths needed;
+
+        for (const auto& [path, source] : expectedFiles())
+            if (isElf (source))
+                for (const auto& line : readelf ("--dynamic", source))
+                    if (line.contains ("(NEEDED)"))
+                        needed.insert (line.fromFirstOccurrenceOf ("[", false, false)
+                                           .upToFirstOccurrenceOf ("]", false, false));
+
+        EXPECT_TRUE (needed.count ("libc.so.6")) << "readelf found the libraries";
+
+        for (const auto& library : needed)
+        {
+            const auto owners = run ({ "dpkg", "--search", "*/" + library }, false);
+            bool named = false;
+
+            for (const auto& line : juce::StringArray::fromLines (owners.output))
+                for (const auto& owner :
+                     juce::StringArray::fromTokens (line.upToFirstOccurrenceOf (": ", false, false), ",", ""))
+                    named =
+                        named || depends.count (owner.trim().upToFirstOccurrenceOf (":", false, false)) > 0;
+
+            EXPECT_TRUE (named) << library << " comes from " << owners.output
+                                << "which Depends does not name";
+        }
+    }
+
+    TEST (DebianPackage, LintianReportsNoError)
+    {
+        const auto lintian = run ({ "lintian", "--tag-display-limit", "0", package.getFullPathName() });
+        juce::StringArray errors;
+
+        for (const auto& line : juce::StringArray::fromLines (lintian.output))
+            if (line.startsWith ("E: "))
+                errors.add (line);
+
+        EXPECT_EQ (errors.joinIntoString ("\n"), "");
+        EXPECT_EQ (lintian.exitCode, 0) << lintian.output;
+        std::cout << lintian.output;
+    }
+
+    /** dpkg on a root of its own, with an administrative folder of its own, as root or not. */
+    class DebianPackageInstall : public ::testing::Test
+    {
+    protected:
+        DebianPackageInstall()
+        {
+            root.file ("var/lib/dpkg").createDirectory();
+            root.file ("var/lib/dpkg/status").create();
+        }
+
+        RunResult dpkg (const juce::StringArray& arguments) const
+        {
+            // dpkg looks for ldconfig and start-stop-daemon on PATH, which may lack sbin for users.
+            juce::StringArray command{ "env",
+                                       "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                                       "dpkg",
+                                       "--root=" + root.folder.getFullPathName(),
+                                       "--log=/dev/null",
+                                       "--force-depends",
+                                       "--force-script-chrootless" };
+
+            if (geteuid() != 0)
+                command.add ("--force-not-root");
+
+            command.addArray (arguments);
+            return run (command);
+        }
+
+        juce::String status() const
+        {
+            return run ({ "dpkg-query",
+                          "--root=" + root.folder.getFullPathName(),
+                          "--show",
+                          "--showformat=${Status} ${Version}",
+                          "brindle" },
+                        false)
+                .output;
+        }
+
+        const TempFolder root;
+    };
+
+    TEST_F (DebianPackageInstall, IntoAThrowawayRootWhereAHostLoadsItAndPurgeRemovesEveryFile)
+    {
+        const auto installed = dpkg ({ "--install", package.getFullPathName() });
+        ASSERT_EQ (installed.exitCode, 0) << installed.output;
+        EXPECT_EQ (status(), juce::String ("install ok installed ") + BRINDLE_VERSION);
+
+        const auto expected = keysOf (expectedFiles());
+        auto everything = expected;
+        everything.merge (foldersOf (expected));
+        const auto usr = root.file ("usr");
+        Paths installedEntries;
+
+        for (const auto& path : entriesUnder (usr))
+            installedEntries.insert ("usr/" + path);
+
+        installedEntries.insert ("usr");
+        EXPECT_EQ (installedEntries, everything);
+
+        const auto info = run (
+            { hostTool.getFullPathName(), "info", root.file ("usr/lib/vst/Brindle.so").getFullPathName() });
+        ASSERT_EQ (info.exitCode, 0) << info.output;
+        std::map<juce::String, juce::String> fields;
+
+        for (const auto& line : juce::StringArray::fromLines (info.output))
+            fields[line.upToFirstOccurrenceOf (":", false, false)] =
+                line.fromFirstOccurrenceOf (":", false, false).trim();
+
+        EXPECT_EQ (fields["effect name"], BrindleIdentity::name) << info.output;
+        EXPECT_EQ (fields["vendor"], BrindleIdentity::vendor);
+        EXPECT_EQ (fields["inputs"], "2");
+        EXPECT_EQ (fields["outputs"], "2");
+
+        // LV2 hosts find the installed bundle where they search.
+        const auto lv2ls =
+            run ({ "env", "LV2_PATH=" + root.file ("usr/lib/lv2").getFullPathName(), "lv2ls" }, false);
+        EXPECT_EQ (lv2ls.exitCode, 0);
+        EXPECT_EQ (lv2ls.output.trim(), BrindleIdentity::lv2Uri);
+
+        const auto purged = dpkg ({ "--purge", "brindle" });
+        ASSERT_EQ (purged.exitCode, 0) << purged.output;
+        EXPECT_FALSE (usr.exists()) << entriesUnder (usr).size() << " entries left under usr";
+        EXPECT_EQ (status(), "");
+    }
+} // namespace

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Windows zip as a user gets it, unpacked into a fresh folder.
+#   --contents: it holds exactly Brindle.dll, README.txt and the factory presets in presets/; the
+#     presets are the factory's, the README has Windows line ends, and the DLL is stripped yet
+#     exports its entries and imports Windows' own libraries only.
+#   --load: the unpacked DLL passes the binding tests of the Windows host test program under wine.
+#     The program runs in a folder of its own, without a DLL beside it or in the working folder
+#     (which LoadLibrary searches too), so the unpacked one is the only one it can load.
+#   tests/package-zip-test.sh --contents ZIP PRESETS_DIR OBJDUMP
+#   tests/package-zip-test.sh --load ZIP HOST_TESTS.exe WINE_PREFIX
+set -euo pipefail
+
+tests=$(cd "$(dirname "$0")" && pwd)
+mode=$1
+zip=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+dll=$work/unpacked/Brindle.dll
+
+case $mode in
+    --contents)
+        presets=$3
+        objdump=$4
+        failed=0
+
+        expected=$({
+            printf '%s\n' Brindle.dll README.txt presets/
+            for preset in "$presets"/*.xml; do echo "presets/$(basename "$preset")"; done
+        } | sort)
+        if ! diff <(echo "$expected") <(cmake -E tar tf "$zip" | sort); then
+            echo "the archive's entries (>) differ from the expected ones (<)"
+            failed=1
+        fi
+
+        for preset in "$presets"/*.xml; do
+            cmp "$preset" "$work/unpacked/presets/$(basename "$preset")" || failed=1
+        done
+
+        readme=$work/unpacked/README.txt
+        if [ ! -s "$readme" ] || grep -q $'[^\r]$\|^$' "$readme"; then
+            echo "README.txt is empty or has a line without CR LF"
+            failed=1
+        fi
+
+        if ! "$objdump" -t "$dll" | grep -qx 'no symbols'; then
+            echo "Brindle.dll keeps its symbol table"
+            failed=1
+        fi
+        "$tests/dll-linkage-test.sh" "$objdump" "$dll" VSTPluginMain main || failed=1
+        exit "$failed"
+        ;;
+    --load)
+        program=$3
+        prefix=$4
+        mkdir "$work/program"
+        cp "$program" "$work/program/"
+        # Wine's drive Z: is the root of the Linux file system.
+        windows_dll="Z:${dll//\//\\}"
+        cd "$work/program"
+        status=0
+        BRINDLE_TEST_PLUGIN=$windows_dll "$tests/run-under-wine.sh" "$prefix" \
+            "$work/program/$(basename "$program")" --gtest_filter='VstBinding*' | tee "$work/log" || status=$?
+        [ "$status" -eq 0 ] || exit "$status"
+        # A filter that matched nothing would pass too.
+        if ! grep -q '^\[  PASSED  \] [1-9]' "$work/log"; then
+            echo "no binding test ran"
+            exit 1
+        fi
+        ;;
+    *)
+        echo "usage: $0 --contents ZIP PRESETS_DIR OBJDUMP | --load ZIP HOST_TESTS.exe WINE_PREFIX" >&2
+        exit 2
+        ;;
+esac
