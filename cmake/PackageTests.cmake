@@ -5,7 +5,7 @@
 add_test(NAME brindle_dist_deb COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(brindle_dist_deb PROPERTIES FIXTURES_SETUP brindle_deb TIMEOUT 300)
 
-add_executable(brindle_package_tests tests/PackageTest.cpp)
+add_executable(brindle_package_tests PackageTest.cpp)
 target_compile_options(brindle_package_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_package_tests PRIVATE
     BRINDLE_PACKAGE_FILE="${BRINDLE_PACKAGE_FILE}"
@@ -14,9 +14,9 @@ target_compile_definitions(brindle_package_tests PRIVATE
     BRINDLE_PLUGIN_LIBRARY="$<TARGET_FILE:Brindle>"
     BRINDLE_VST3_BUNDLE="${BRINDLE_VST3_BUNDLE}"
     BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
-    BRINDLE_FACTORY_PRESETS="${CMAKE_CURRENT_SOURCE_DIR}/presets"
+    BRINDLE_FACTORY_PRESETS="${PROJECT_SOURCE_DIR}/presets"
     BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
-target_link_libraries(brindle_package_tests PRIVATE brindle_core GTest::gtest_main)
+target_link_libraries(brindle_package_tests PRIVATE brindle_editor GTest::gtest_main)
 add_dependencies(brindle_package_tests brindle-host)
 gtest_discover_tests(brindle_package_tests DISCOVERY_TIMEOUT 60
                      PROPERTIES FIXTURES_REQUIRED brindle_deb TIMEOUT 300)

@@ -6,36 +6,36 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LILV REQUIRED IMPORTED_TARGET lilv-0)
 
 add_executable(brindle_lv2_tests
-    tests/HostTestMain.cpp
-    tests/Lv2HostTest.cpp
-    tests/Lv2TestHost.cpp
-    tests/Lv2ToolTest.cpp
-    tests/TestHost.cpp)
+    HostTestMain.cpp
+    Lv2HostTest.cpp
+    Lv2TestHost.cpp
+    Lv2ToolTest.cpp
+    TestHost.cpp)
 target_compile_options(brindle_lv2_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_lv2_tests PRIVATE
     BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
     BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>"
     BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
-target_link_libraries(brindle_lv2_tests PRIVATE brindle_core x_editor_host PkgConfig::LILV GTest::gtest)
+target_link_libraries(brindle_lv2_tests PRIVATE brindle_editor x_editor_host PkgConfig::LILV GTest::gtest)
 add_dependencies(brindle_lv2_tests BrindleFormats_LV2 Brindle brindle-host)
 gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)
 
 # The install step for a home folder of its own, and the options of the scripts.
-add_executable(brindle_install_tests tests/InstallTest.cpp tests/ScriptOptionsTest.cpp tests/ScriptPackagesTest.cpp)
+add_executable(brindle_install_tests InstallTest.cpp ScriptOptionsTest.cpp ScriptPackagesTest.cpp)
 target_compile_options(brindle_install_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_install_tests PRIVATE
-    BRINDLE_INSTALL_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tools/install-plugins.sh"
+    BRINDLE_INSTALL_SCRIPT="${PROJECT_SOURCE_DIR}/tools/install-plugins.sh"
     BRINDLE_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    BRINDLE_FACTORY_PRESETS="${CMAKE_CURRENT_SOURCE_DIR}/presets"
-    BRINDLE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(brindle_install_tests PRIVATE brindle_core GTest::gtest_main)
+    BRINDLE_FACTORY_PRESETS="${PROJECT_SOURCE_DIR}/presets"
+    BRINDLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(brindle_install_tests PRIVATE brindle_editor GTest::gtest_main)
 add_dependencies(brindle_install_tests Brindle BrindleFormats_VST3 BrindleFormats_LV2)
 gtest_discover_tests(brindle_install_tests DISCOVERY_TIMEOUT 60)
 
 # The editor of each format in a host process without an X error handler, each test on a fresh
 # virtual display of its own: no window manager has ever run there, so none of its atoms exist.
 # The second run counts the errors that would have ended the first.
-add_executable(brindle_bare_display_tests tests/BareHostTestMain.cpp tests/VstBareDisplayTest.cpp tests/TestHost.cpp)
+add_executable(brindle_bare_display_tests BareHostTestMain.cpp VstBareDisplayTest.cpp TestHost.cpp)
 target_compile_options(brindle_bare_display_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_bare_display_tests PRIVATE BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>")
 target_link_libraries(brindle_bare_display_tests PRIVATE x_editor_host GTest::gtest)
@@ -51,5 +51,5 @@ function(brindle_add_bare_display_test name filter)
 endfunction()
 brindle_add_bare_display_test(Vst2 "BareDisplayVst2.*")
 
-include(cmake/Vst3EditorTests.cmake)
-include(cmake/Lv2EditorTests.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/Vst3EditorTests.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/Lv2EditorTests.cmake)

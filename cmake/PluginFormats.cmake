@@ -1,5 +1,5 @@
 # Brindle.vst3 and Brindle.lv2: JUCE's own VST3 and LV2 wrappers around the same processor and
-# editor as Brindle.so. The wrappers link brindle_core, so the product's one compiled JUCE serves
+# editor as Brindle.so. The wrappers link the layers, so the product's one compiled JUCE serves
 # all three formats; only the two wrapper sources compile per format. JUCE's sources see
 # JucePlugin_* only in code for the standalone, AU, AAX and ARA formats, so building them once
 # without those definitions changes nothing for VST3 and LV2.
@@ -26,9 +26,9 @@ juce_add_plugin(BrindleFormats
     IS_MIDI_EFFECT FALSE
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE)
-target_sources(BrindleFormats PRIVATE plugin/PluginFilter.cpp)
+target_sources(BrindleFormats PRIVATE PluginFilter.cpp)
 # JUCE puts a source of its own into this target too; it keeps JUCE's defaults.
-set_source_files_properties(plugin/PluginFilter.cpp PROPERTIES COMPILE_OPTIONS "${BRINDLE_WARNINGS}")
+set_source_files_properties(PluginFilter.cpp PROPERTIES COMPILE_OPTIONS "${BRINDLE_WARNINGS}")
 # The VST3 build keeps class IDs of its own instead of standing in for the VST2 plug-in in hosts'
 # projects: JUCE's wrapper would need the VST2 SDK's headers for that, which the product never uses.
 target_compile_definitions(BrindleFormats PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0)
@@ -36,12 +36,12 @@ target_compile_definitions(BrindleFormats PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0)
 # falls back to the product name, which is not a URI; so it is passed by hand.
 target_compile_definitions(BrindleFormats PUBLIC "JucePlugin_LV2URI=\"${BRINDLE_LV2_URI}\"")
 # Public, so that the wrappers compile JUCE's headers with the same settings as its sources.
-target_link_libraries(BrindleFormats PUBLIC brindle_core)
+target_link_libraries(BrindleFormats PUBLIC brindle_plugin brindle_editor)
 
 # Each format exports its entry points only, as Brindle.so does.
 foreach(format VST3 LV2)
     string(TOLOWER ${format} lower)
-    set(map ${CMAKE_CURRENT_SOURCE_DIR}/plugin/${lower}-exports.map)
+    set(map ${PROJECT_SOURCE_DIR}/plugin/${lower}-exports.map)
     set_target_properties(BrindleFormats_${format} PROPERTIES LINK_DEPENDS ${map})
     target_link_options(BrindleFormats_${format} PRIVATE -Wl,--version-script=${map})
 endforeach()

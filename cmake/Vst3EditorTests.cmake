@@ -6,17 +6,16 @@
 set(BRINDLE_VST3_SDK ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK)
 
 add_library(vst3_test_host STATIC
-    tests/Vst3TestHost.cpp
+    Vst3TestHost.cpp
     ${BRINDLE_VST3_SDK}/pluginterfaces/base/funknown.cpp
     ${BRINDLE_VST3_SDK}/pluginterfaces/base/coreiids.cpp
     ${BRINDLE_VST3_SDK}/public.sdk/source/vst/vstinitiids.cpp)
-set_source_files_properties(tests/Vst3TestHost.cpp PROPERTIES COMPILE_OPTIONS "${BRINDLE_WARNINGS}")
-target_include_directories(vst3_test_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+set_source_files_properties(Vst3TestHost.cpp PROPERTIES COMPILE_OPTIONS "${BRINDLE_WARNINGS}")
 target_include_directories(vst3_test_host SYSTEM PUBLIC ${BRINDLE_VST3_SDK})
 target_link_libraries(vst3_test_host PUBLIC x_editor_host ${CMAKE_DL_LIBS})
 
 # HostTestMain ignores X errors, as Carla does.
-add_executable(brindle_vst3_editor_tests tests/HostTestMain.cpp tests/Vst3EditorTest.cpp tests/WindowManager.cpp)
+add_executable(brindle_vst3_editor_tests HostTestMain.cpp Vst3EditorTest.cpp WindowManager.cpp)
 target_compile_options(brindle_vst3_editor_tests PRIVATE ${BRINDLE_WARNINGS})
 # The expected samples are computed as the plug-in computes them.
 target_compile_options(brindle_vst3_editor_tests PRIVATE -ffp-contract=off)
@@ -26,7 +25,7 @@ add_dependencies(brindle_vst3_editor_tests BrindleFormats_VST3)
 gtest_discover_tests(brindle_vst3_editor_tests DISCOVERY_TIMEOUT 60)
 
 # The same host on a display no window manager has run on, with no X error handler.
-target_sources(brindle_bare_display_tests PRIVATE tests/Vst3BareDisplayTest.cpp)
+target_sources(brindle_bare_display_tests PRIVATE Vst3BareDisplayTest.cpp)
 target_compile_definitions(brindle_bare_display_tests PRIVATE BRINDLE_VST3_BUNDLE="${BRINDLE_VST3_BUNDLE}")
 target_link_libraries(brindle_bare_display_tests PRIVATE vst3_test_host)
 add_dependencies(brindle_bare_display_tests BrindleFormats_VST3)

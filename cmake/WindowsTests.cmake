@@ -8,10 +8,10 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # Brindle.dll as a Windows host sees it: the Linux host tests' binding checks and the editor in a
 # Win32 window. LoadLibrary finds the DLL beside the program.
 add_executable(brindle_windows_host_tests
-    tests/TestHost.cpp
-    tests/VstBindingTest.cpp
-    tests/Win32EditorTest.cpp
-    tests/Win32HostWindow.cpp)
+    TestHost.cpp
+    VstBindingTest.cpp
+    Win32EditorTest.cpp
+    Win32HostWindow.cpp)
 target_compile_options(brindle_windows_host_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_windows_host_tests PRIVATE BRINDLE_PLUGIN_PATH="$<TARGET_FILE_NAME:Brindle>")
 target_link_libraries(brindle_windows_host_tests PRIVATE vst_host GTest::gtest_main)
@@ -19,12 +19,12 @@ target_link_options(brindle_windows_host_tests PRIVATE ${BRINDLE_STATIC_RUNTIME}
 add_dependencies(brindle_windows_host_tests Brindle)
 
 add_test(NAME brindle_windows_host_tests
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/run-under-wine.sh ${CMAKE_BINARY_DIR}/wine-prefix
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/run-under-wine.sh ${CMAKE_BINARY_DIR}/wine-prefix
                  $<TARGET_FILE:brindle_windows_host_tests>)
 set_tests_properties(brindle_windows_host_tests PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
 add_test(NAME brindle_dll_linkage
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:Brindle>
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:Brindle>
                  VSTPluginMain main)
 
 # The zip as users get it: CPack makes it first, so that a plain ctest tests the package of this
@@ -32,10 +32,10 @@ add_test(NAME brindle_dll_linkage
 add_test(NAME brindle_dist_zip COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(brindle_dist_zip PROPERTIES FIXTURES_SETUP brindle_zip TIMEOUT 300)
 add_test(NAME brindle_zip_contents
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/package-zip-test.sh --contents ${BRINDLE_PACKAGE_FILE}
-                 ${CMAKE_SOURCE_DIR}/presets ${CMAKE_OBJDUMP})
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/package-zip-test.sh --contents ${BRINDLE_PACKAGE_FILE}
+                 ${PROJECT_SOURCE_DIR}/presets ${CMAKE_OBJDUMP})
 add_test(NAME brindle_zip_dll_loads_under_wine
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/package-zip-test.sh --load ${BRINDLE_PACKAGE_FILE}
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/package-zip-test.sh --load ${BRINDLE_PACKAGE_FILE}
                  $<TARGET_FILE:brindle_windows_host_tests> ${CMAKE_BINARY_DIR}/wine-prefix-zip)
 set_tests_properties(brindle_zip_contents brindle_zip_dll_loads_under_wine PROPERTIES FIXTURES_REQUIRED brindle_zip)
 set_tests_properties(brindle_zip_dll_loads_under_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

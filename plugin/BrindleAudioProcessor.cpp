@@ -1,8 +1,6 @@
 #include "BrindleAudioProcessor.h"
 
 #include "BrindleIdentity.h"
-#include "WindowManagerAtoms.h"
-#include "editor/BrindleAudioProcessorEditor.h"
 #include "state/NumberText.h"
 #include "state/SafeXmlParser.h"
 #include "state/StateBlob.h"
@@ -190,12 +188,6 @@ double BrindleAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool BrindleAudioProcessor::acceptsMidi() const { return false; }
 
 bool BrindleAudioProcessor::producesMidi() const { return false; }
-
-juce::AudioProcessorEditor* BrindleAudioProcessor::createEditor()
-{
-    WindowManagerAtoms::makeSureTheyExist();
-    return new BrindleAudioProcessorEditor (this);
-}
 
 bool BrindleAudioProcessor::hasEditor() const { return true; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/StateFormat.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -24,7 +26,7 @@ public:
     std::atomic<double> m22{ 1.0 };
 
     /** The state element's tag, in the host's chunk and in preset files. */
-    static constexpr const char* stateTag = "BrindleState";
+    static constexpr const char* stateTag = StateFormat::rootTag;
 
     std::unique_ptr<juce::XmlElement> buildStateXml() const;
     void applyStateXml (const juce::XmlElement* state);

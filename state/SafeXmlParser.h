@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/StateLimits.h"
+#include "state/StateFormat.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "StateBlob.h"
 
 #include "state/SafeXmlParser.h"
-#include "state/StateLimits.h"
+#include "state/StateFormat.h"
 
 #include <cstring>
 
@@ -48,7 +48,7 @@ void StateBlob::write (const juce::XmlElement& element, juce::MemoryBlock& desti
 
 std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= headerSize || (size_t) sizeInBytes > StateLimits::maxDocumentSize)
+    if (data == nullptr || sizeInBytes <= headerSize || (size_t) sizeInBytes > StateFormat::maxDocumentSize)
         return nullptr;
 
     const auto* const bytes = static_cast<const juce::uint8*> (data);

@@ -21,6 +21,6 @@ struct StateBlob
     static void write (const juce::XmlElement& element, juce::MemoryBlock& destination);
 
     /** The outermost element of a blob, or null if the bytes are not a readable blob: larger than
-        StateLimits::maxDocumentSize, cut short or not well-formed XML (see SafeXmlParser). */
+        StateFormat::maxDocumentSize, cut short or not well-formed XML (see SafeXmlParser). */
     static std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
 };

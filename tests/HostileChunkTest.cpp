@@ -1,5 +1,5 @@
 #include "TestHost.h"
-#include "state/StateLimits.h"
+#include "state/StateFormat.h"
 #include "tests/BoundedRun.h"
 #include "tests/RepeatedText.h"
 #include "tests/StateBlobBytes.h"
@@ -68,7 +68,7 @@ namespace
     std::vector<HostileChunk> hostileChunks()
     {
         const auto blob = [] (const std::string& text) { return StateBlobBytes::of (text); };
-        const auto maxSize = StateLimits::maxDocumentSize;
+        const auto maxSize = StateFormat::maxDocumentSize;
 
         return {
             { "a processing instruction before text",

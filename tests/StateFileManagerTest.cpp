@@ -1,5 +1,5 @@
 #include "toolkit/StateFileManager.h"
-#include "state/StateLimits.h"
+#include "state/StateFormat.h"
 #include "tests/FakeFileDialogs.h"
 #include "tests/TempFolder.h"
 
@@ -141,8 +141,8 @@ namespace
             { "other root", true, R"(<Other a="1"><Inner/></Other>)", true },
             { "empty", true, "", false },
             { "not XML", true, "Just some notes.\n", false },
-            { "at the size limit", true, sized (StateLimits::maxDocumentSize), true },
-            { "one byte over", true, sized (StateLimits::maxDocumentSize + 1), false },
+            { "at the size limit", true, sized (StateFormat::maxDocumentSize), true },
+            { "one byte over", true, sized (StateFormat::maxDocumentSize + 1), false },
             { "missing", false, {}, false },
         };
 

@@ -132,7 +132,7 @@ void FileManager::setDirectoryFromPreferences (const juce::String& attributeName
                                .getFullPathName();
     const juce::File preferences (appFolder + "/PreferencesGeneral.xml");
 
-    const auto root = SafeXmlParser::parseFile (preferences, StateLimits::maxDocumentSize);
+    const auto root = SafeXmlParser::parseFile (preferences, StateFormat::maxDocumentSize);
 
     if (root == nullptr)
         return;

@@ -97,7 +97,7 @@ void StateFileManager::saveStateToFile (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> StateFileManager::readPresetFile (const juce::File& file)
 {
-    return SafeXmlParser::parseFile (file, StateLimits::maxDocumentSize);
+    return SafeXmlParser::parseFile (file, StateFormat::maxDocumentSize);
 }
 
 bool StateFileManager::writePresetFile (const juce::File& file, const juce::XmlElement& element)

@@ -1,10 +1,9 @@
 #include "PresetChunk.h"
 
-#include "plugin/BrindleAudioProcessor.h"
 #include "state/RegularFileReader.h"
 #include "state/SafeXmlParser.h"
 #include "state/StateBlob.h"
-#include "state/StateLimits.h"
+#include "state/StateFormat.h"
 
 namespace
 {
@@ -32,7 +31,7 @@ std::vector<unsigned char> PresetChunk::read (const juce::File& file)
     const auto failWith = [&file] (const juce::String& reason)
     { juce::ConsoleApplication::fail ("cannot read the preset " + file.getFullPathName() + ": " + reason); };
 
-    const auto contents = RegularFileReader::read (file, StateLimits::maxDocumentSize);
+    const auto contents = RegularFileReader::read (file, StateFormat::maxDocumentSize);
 
     if (contents.outcome != RegularFileReader::Outcome::read)
         failWith (reasonFor (contents));
@@ -60,7 +59,7 @@ juce::String PresetChunk::describeState (const std::vector<unsigned char>& chunk
 {
     const auto state = StateBlob::read (chunk.data(), (int) chunk.size());
 
-    if (state == nullptr || !state->hasTagName (BrindleAudioProcessor::stateTag))
+    if (state == nullptr || !state->hasTagName (StateFormat::rootTag))
         return "no Brindle state in the " + juce::String ((juce::int64) chunk.size()) + "-byte chunk";
 
     juce::StringArray coefficients;
