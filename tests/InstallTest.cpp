@@ -1,3 +1,4 @@
+#include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ namespace
 
     using Paths = std::set<juce::String>;
 
-    struct RunResult
-    {
-        int exitCode;
-        juce::StringArray lines;
-    };
+    using RunResult = ChildRun;
 
     Paths filesUnder (const juce::File& folder)
     {
@@ -48,7 +45,7 @@ namespace
     {
         Paths paths;
 
-        for (const auto& line : run.lines)
+        for (const auto& line : run.lines())
             if (line.startsWith (word + " "))
                 paths.insert (line.fromFirstOccurrenceOf (" ", false, false));
 
@@ -71,14 +68,7 @@ namespace
                                        "HOME=" + home.folder.getFullPathName(),
                                        installScript.getFullPathName() };
             command.addArray (arguments);
-            juce::ChildProcess process;
-
-            if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-                return { -1, {} };
-
-            const auto output = process.readAllProcessOutput();
-            process.waitForProcessToFinish (60000);
-            return { (int) process.getExitCode(), juce::StringArray::fromLines (output.trimEnd()) };
+            return ChildRun::of (command, true, 60000);
         }
 
         juce::File presetsFolder() const
@@ -131,7 +121,7 @@ namespace
         const auto foldersBefore = foldersUnder (home.folder);
 
         const auto installed = run ({ "--install", buildFolder.getFullPathName() });
-        ASSERT_EQ (installed.exitCode, 0) << installed.lines.joinIntoString ("\n");
+        ASSERT_EQ (installed.exitCode, 0) << installed.lines().joinIntoString ("\n");
 
         const auto copies = expectedCopies();
         Paths expected;
@@ -152,7 +142,7 @@ namespace
         EXPECT_EQ (after, expected);
 
         const auto removed = run ({ "--uninstall" });
-        ASSERT_EQ (removed.exitCode, 0) << removed.lines.joinIntoString ("\n");
+        ASSERT_EQ (removed.exitCode, 0) << removed.lines().joinIntoString ("\n");
         EXPECT_EQ (named (removed, "removed"), expected);
         EXPECT_EQ (filesUnder (home.folder), before);
         EXPECT_EQ (foldersUnder (home.folder), foldersBefore);
@@ -172,7 +162,7 @@ namespace
 
         const auto again = run ({ "--install", buildFolder.getFullPathName() });
         ASSERT_EQ (again.exitCode, 0);
-        EXPECT_TRUE (again.lines.contains (kept (edited))) << again.lines.joinIntoString ("\n");
+        EXPECT_TRUE (again.lines().contains (kept (edited))) << again.lines().joinIntoString ("\n");
         EXPECT_FALSE (named (again, "installed").count (edited.getFullPathName()));
         EXPECT_EQ (edited.loadFileAsString(), usersText);
 
@@ -181,8 +171,8 @@ namespace
 
         const auto removed = run ({ "--uninstall" });
         ASSERT_EQ (removed.exitCode, 0);
-        EXPECT_TRUE (removed.lines.contains (kept (edited))) << removed.lines.joinIntoString ("\n");
-        EXPECT_TRUE (removed.lines.contains (kept (replaced))) << removed.lines.joinIntoString ("\n");
+        EXPECT_TRUE (removed.lines().contains (kept (edited))) << removed.lines().joinIntoString ("\n");
+        EXPECT_TRUE (removed.lines().contains (kept (replaced))) << removed.lines().joinIntoString ("\n");
         EXPECT_EQ (edited.loadFileAsString(), usersText);
         EXPECT_EQ (filesUnder (home.folder),
                    Paths ({ edited.getFullPathName(), replaced.getFullPathName() }));

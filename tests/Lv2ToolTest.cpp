@@ -1,4 +1,5 @@
 #include "plugin/BrindleIdentity.h"
+#include "tests/ChildRun.h"
 #include "tests/Lv2Bundle.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,9 @@ namespace
 {
     const juce::String pluginUri = BrindleIdentity::lv2Uri;
 
-    struct RunResult
-    {
-        int exitCode;
-        juce::String output;
-    };
+    using RunResult = ChildRun;
 
-    /** Runs a program to its end; its output and error streams together. */
-    RunResult run (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess process;
-
-        if (!process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return { -1, "cannot start " + arguments[0] };
-
-        auto output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        return { (int) process.getExitCode(), output };
-    }
+    RunResult run (const juce::StringArray& arguments) { return ChildRun::of (arguments, true, 60000); }
 
     class Lv2Tools : public ::testing::Test
     {

@@ -1,4 +1,5 @@
 #include "plugin/BrindleIdentity.h"
+#include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,11 @@ namespace
 
     using Paths = std::set<juce::String>;
 
-    struct RunResult
-    {
-        int exitCode;
-        juce::String output;
-    };
+    using RunResult = ChildRun;
 
-    /** Runs a program to its end: its output stream, and its error stream too unless parsed. */
     RunResult run (const juce::StringArray& command, bool withErrors = true)
     {
-        juce::ChildProcess process;
-        const auto streams = withErrors ? juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr
-                                        : juce::ChildProcess::wantStdOut;
-
-        if (!process.start (command, streams))
-            return { -1, "cannot start " + command.joinIntoString (" ") };
-
-        const auto output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (300000);
-        return { (int) process.getExitCode(), output };
+        return ChildRun::of (command, withErrors);
     }
 
     /** Each file the package should hold, by its path in the package, with the file it copies. */

@@ -1,3 +1,5 @@
+#include "tests/ChildRun.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -5,24 +7,11 @@ namespace
 {
     const juce::File sourceFolder (BRINDLE_SOURCE_DIR);
 
-    struct Run
+    ChildRun runScript (const juce::String& script, const juce::String& option)
     {
-        int exitCode;
-        juce::String output;
-    };
-
-    Run runScript (const juce::String& script, const juce::String& option)
-    {
-        juce::ChildProcess child;
-        const juce::StringArray command{ "bash",
-                                         sourceFolder.getChildFile (script).getFullPathName(),
-                                         option };
-
-        if (!child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return { -1, {} };
-
-        const auto output = child.readAllProcessOutput();
-        return { child.waitForProcessToFinish (10000) ? (int) child.getExitCode() : -1, output };
+        return ChildRun::of ({ "bash", sourceFolder.getChildFile (script).getFullPathName(), option },
+                             true,
+                             10000);
     }
 
     // Both scripts answer at once, before they install, build or create anything.

@@ -1,3 +1,4 @@
+#include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -148,14 +149,13 @@ namespace
 
     juce::StringArray everyPackage()
     {
-        const auto previous = juce::File::getCurrentWorkingDirectory();
-        sourceFolder.setAsCurrentWorkingDirectory();
-        juce::ChildProcess child;
-        child.start (juce::StringArray{ "bash", "-c", "source tools/debian-packages.sh && all_packages" },
-                     juce::ChildProcess::wantStdOut);
-        const auto lines = juce::StringArray::fromLines (child.readAllProcessOutput().trimEnd());
-        previous.setAsCurrentWorkingDirectory();
-        return lines;
+        return ChildRun::of ({ "bash",
+                               "-c",
+                               "cd \"$1\" && source tools/debian-packages.sh && all_packages",
+                               "--",
+                               sourceFolder.getFullPathName() },
+                             false)
+            .lines();
     }
 
     // Without root or sudo there is nothing a script can install: it says so in one line, gives
