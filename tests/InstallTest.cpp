@@ -18,27 +18,18 @@ namespace
 
     using RunResult = ChildRun;
 
-    Paths filesUnder (const juce::File& folder)
+    Paths pathsUnder (const juce::File& folder, juce::File::TypesOfFileToFind kind)
     {
         Paths paths;
 
-        for (const auto& file :
-             folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
-            paths.insert (file.getFullPathName());
+        for (const auto& found : folder.findChildFiles (kind, true, "*", juce::File::FollowSymlinks::no))
+            paths.insert (found.getFullPathName());
 
         return paths;
     }
 
-    Paths foldersUnder (const juce::File& folder)
-    {
-        Paths paths;
-
-        for (const auto& sub :
-             folder.findChildFiles (juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
-            paths.insert (sub.getFullPathName());
-
-        return paths;
-    }
+    Paths filesUnder (const juce::File& folder) { return pathsUnder (folder, juce::File::findFiles); }
+    Paths foldersUnder (const juce::File& folder) { return pathsUnder (folder, juce::File::findDirectories); }
 
     /** The paths a run printed after the word, one a line. */
     Paths named (const RunResult& run, const juce::String& word)
