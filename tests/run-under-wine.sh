@@ -22,4 +22,6 @@ status=0
 "$wine" "$@" || status=$?
 # The prefix's server would otherwise linger for a few seconds, holding the test's output open.
 /usr/lib/wine/wineserver -k
+# Each run makes its prefix afresh, so the 700 MB of it are of no use afterwards.
+rm -rf "$WINEPREFIX"
 exit "$status"
