@@ -558,10 +558,10 @@ namespace
     {
         EXPECT_EQ (TestHost::library().findSymbol ("main"), TestHost::library().findSymbol ("VSTPluginMain"));
 
-        auto* const legacyMain = reinterpret_cast<EntryProc> (TestHost::library().findSymbol ("main"));
-        ASSERT_NE (legacyMain, nullptr);
+        auto* const mainEntry = reinterpret_cast<EntryProc> (TestHost::library().findSymbol ("main"));
+        ASSERT_NE (mainEntry, nullptr);
         TestHost::versionAnswer = kVstVersion;
-        const VstInstance instance (*legacyMain (TestHost::callback));
+        const VstInstance instance (*mainEntry (TestHost::callback));
         EXPECT_EQ (instance.getString (effGetEffectName), "Brindle");
     }
 
