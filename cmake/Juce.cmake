@@ -2,7 +2,6 @@
 # plug-in formats share, and once for the tests (juce_test_copy) with JUCE's VST and VST3 hosting
 # and its assertions logged, which the product must not carry. The fuzz build is a build folder
 # of its own with its own copy.
-find_package(JUCE 7.0.5 CONFIG REQUIRED)
 # Debian has no MinGW builds of the C libraries below; the Windows build makes its own first.
 if(WIN32)
     include(cmake/WindowsLibraries.cmake)

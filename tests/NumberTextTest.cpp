@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
     struct Formatting
@@ -171,6 +175,10 @@ namespace
 
             try
             {
+#if defined(__SANITIZE_ADDRESS__)
+                // glibc keeps the LOCPATH list of a locale loaded from it for good.
+                const __lsan::ScopedDisabler keptByGlibc;
+#endif
                 std::locale::global (std::locale (name));
                 switched = std::setlocale (LC_ALL, name) != nullptr;
             }
