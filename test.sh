@@ -30,11 +30,9 @@ BUILD_DIR=${BUILD_DIR:-build}
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 source tools/debian-packages.sh
 trap 'hand_folders_back_to_owner "$BUILD_DIR" "$FUZZ_DIR"' EXIT
-require_own_folder "$BUILD_DIR"
 require_own_folder "$FUZZ_DIR"
-mapfile -t everything < <(all_packages)
-require_packages "$BUILD_DIR/logs" "${everything[@]}"
 
+# Checks the build folder and installs every package the tests and the fuzz build need.
 ./build.sh --build-only --tests --windows
 # One at a time: the GUI tests share the display's pointer and keyboard focus. -noreset keeps the
 # server up between tests; an X server that resets when its last client leaves refuses the next one.
