@@ -1,4 +1,5 @@
 #include "plugin/BrindleAudioProcessor.h"
+#include "tests/ChildRun.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
 
@@ -6,7 +7,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,15 +19,6 @@ namespace
     const juce::String noEntryLibrary = BRINDLE_NO_ENTRY_LIBRARY;
     const juce::String swapPreset = BRINDLE_DEMO_PRESET;
 
-    struct RunResult
-    {
-        int exitCode;
-        juce::String out;
-        juce::String err;
-    };
-
-    juce::String quoted (const juce::String& argument) { return "'" + argument.replace ("'", "'\\''") + "'"; }
-
     /** Runs the tool on the arguments inside a fresh folder, keeping its two output streams apart. */
     class HostTool : public ::testing::Test
     {
@@ -35,19 +26,11 @@ namespace
         juce::File file (const juce::String& name) const { return temp.file (name); }
         juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
 
-        RunResult run (const juce::StringArray& arguments) const
+        ChildRun run (const juce::StringArray& arguments) const
         {
-            juce::String command =
-                "cd " + quoted (temp.folder.getFullPathName()) + " && " + quoted (hostTool);
-
-            for (const auto& a : arguments)
-                command << " " << quoted (a);
-
-            command << " >" << quoted (path ("stdout.txt")) << " 2>" << quoted (path ("stderr.txt"));
-            const auto status = std::system (command.toRawUTF8());
-            return { WIFEXITED (status) ? WEXITSTATUS (status) : -1,
-                     file ("stdout.txt").loadFileAsString(),
-                     file ("stderr.txt").loadFileAsString() };
+            juce::StringArray command{ "env", "-C", temp.folder.getFullPathName(), hostTool };
+            command.addArray (arguments);
+            return ChildRun::withErrorsApart (command);
         }
 
         juce::File writeWav (const juce::String& name,
@@ -126,8 +109,8 @@ namespace
     {
         const auto result = run ({ "info", pluginLibrary });
 
-        ASSERT_EQ (result.exitCode, 0) << result.err;
-        EXPECT_EQ (result.err, "");
+        ASSERT_EQ (result.exitCode, 0) << result.errors;
+        EXPECT_EQ (result.errors, "");
 
         const char* const expectedLines[] = {
             "effect name:    Brindle",
@@ -144,10 +127,10 @@ namespace
             "flags:          561 (0x231): HasEditor CanReplacing ProgramChunks NoSoundInStop"
         };
 
-        const auto lines = juce::StringArray::fromLines (result.out);
+        const auto lines = juce::StringArray::fromLines (result.output);
 
         for (const auto* expected : expectedLines)
-            EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << result.out;
+            EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << result.output;
     }
 
     TEST_F (HostTool, RenderSwapsTheChannelsExactlyWithTheSwapPreset)
@@ -177,8 +160,8 @@ namespace
                 arguments.addArray ({ "--block", c.block });
 
             const auto result = run (arguments);
-            ASSERT_EQ (result.exitCode, 0) << result.err;
-            EXPECT_EQ (result.err, "state in effect: M11=0 M12=1 M21=1 M22=0\n")
+            ASSERT_EQ (result.exitCode, 0) << result.errors;
+            EXPECT_EQ (result.errors, "state in effect: M11=0 M12=1 M21=1 M22=0\n")
                 << "the state and no progress line for a short file";
 
             const auto output = readWav (file ("out.wav"));
@@ -228,11 +211,11 @@ namespace
             if (c.error != nullptr)
             {
                 EXPECT_NE (result.exitCode, 0);
-                EXPECT_TRUE (result.err.contains (c.error)) << result.err;
+                EXPECT_TRUE (result.errors.contains (c.error)) << result.errors;
                 continue;
             }
 
-            ASSERT_EQ (result.exitCode, 0) << result.err;
+            ASSERT_EQ (result.exitCode, 0) << result.errors;
             const auto output = readWav (file ("out.wav")).audio;
             const auto swapped = c.content == cases[0].content;
             EXPECT_EQ (channel (output, 0), channel (input, swapped ? 1 : 0));
@@ -275,8 +258,8 @@ namespace
             const auto result =
                 run ({ "render", pluginLibrary, "in.wav", "out.wav", "--preset", "preset.xml" });
 
-            ASSERT_EQ (result.exitCode, 0) << result.err;
-            EXPECT_EQ (result.err, juce::String ("state in effect: ") + row.stateInEffect + "\n");
+            ASSERT_EQ (result.exitCode, 0) << result.errors;
+            EXPECT_EQ (result.errors, juce::String ("state in effect: ") + row.stateInEffect + "\n");
         }
     }
 
@@ -286,10 +269,10 @@ namespace
 
         const auto result = run ({ "render", pluginLibrary, "in.wav", "out.wav" });
 
-        ASSERT_EQ (result.exitCode, 0) << result.err;
-        EXPECT_EQ (result.out, "");
-        EXPECT_TRUE (result.err.contains ("rendering: 50%")) << result.err;
-        EXPECT_TRUE (result.err.endsWith ("rendering: 100%\n")) << result.err;
+        ASSERT_EQ (result.exitCode, 0) << result.errors;
+        EXPECT_EQ (result.output, "");
+        EXPECT_TRUE (result.errors.contains ("rendering: 50%")) << result.errors;
+        EXPECT_TRUE (result.errors.endsWith ("rendering: 100%\n")) << result.errors;
     }
 
     TEST_F (HostTool, ChunkSetPrintsTheChunkReadBackAndChunkGetWritesIt)
@@ -298,15 +281,15 @@ namespace
         ASSERT_TRUE (file ("swap.bin").replaceWithData (swap.data(), swap.size()));
 
         const auto set = run ({ "chunk-set", pluginLibrary, "swap.bin" });
-        ASSERT_EQ (set.exitCode, 0) << set.err;
-        EXPECT_TRUE (set.out.startsWith ("chunk read back: 57 bytes\n")) << set.out;
-        EXPECT_TRUE (
-            set.out.contains ("  0000  56 43 32 21 2f 00 00 00 3c 42 72 69 6e 64 6c 65  VC2!/...<Brindle\n"))
-            << set.out;
-        EXPECT_TRUE (set.out.contains ("M11=\"0\" M1")) << set.out;
+        ASSERT_EQ (set.exitCode, 0) << set.errors;
+        EXPECT_TRUE (set.output.startsWith ("chunk read back: 57 bytes\n")) << set.output;
+        EXPECT_TRUE (set.output.contains (
+            "  0000  56 43 32 21 2f 00 00 00 3c 42 72 69 6e 64 6c 65  VC2!/...<Brindle\n"))
+            << set.output;
+        EXPECT_TRUE (set.output.contains ("M11=\"0\" M1")) << set.output;
 
         const auto get = run ({ "chunk-get", pluginLibrary, "default.bin" });
-        ASSERT_EQ (get.exitCode, 0) << get.err;
+        ASSERT_EQ (get.exitCode, 0) << get.errors;
         juce::MemoryBlock written;
         ASSERT_TRUE (file ("default.bin").loadFileAsData (written));
         const auto* const bytes = static_cast<const unsigned char*> (written.getData());
@@ -371,11 +354,11 @@ namespace
             SCOPED_TRACE (c.arguments.joinIntoString (" "));
 
             EXPECT_NE (result.exitCode, 0);
-            EXPECT_EQ (result.out, "");
-            EXPECT_TRUE (result.err.contains (c.message)) << result.err;
-            EXPECT_TRUE (result.err.endsWith ("\n")
-                         && result.err.indexOfChar ('\n') == result.err.length() - 1)
-                << "one line: " << result.err;
+            EXPECT_EQ (result.output, "");
+            EXPECT_TRUE (result.errors.contains (c.message)) << result.errors;
+            EXPECT_TRUE (result.errors.endsWith ("\n")
+                         && result.errors.indexOfChar ('\n') == result.errors.length() - 1)
+                << "one line: " << result.errors;
             EXPECT_FALSE (file ("out.wav").exists());
         }
     }
@@ -392,12 +375,12 @@ namespace
         EXPECT_NEAR (tone.audio.getMagnitude (1, 0, 4000), 0.25f, 1e-3f);
 
         const auto stats = run ({ "stats", "tone.wav" });
-        ASSERT_EQ (stats.exitCode, 0) << stats.err;
-        EXPECT_TRUE (stats.out.startsWith ("tone.wav: 2 channel(s), 8000 Hz, 4000 frames, 32-bit float\n"))
-            << stats.out;
-        EXPECT_TRUE (stats.out.contains ("  channel 1: peak  0.500000   RMS  0.353553\n")) << stats.out;
-        EXPECT_TRUE (stats.out.contains ("  channel 2: peak  0.250000   RMS  0.176777\n")) << stats.out;
-        EXPECT_TRUE (stats.out.contains ("  frame 0:  0.000000  0.000000\n")) << stats.out;
+        ASSERT_EQ (stats.exitCode, 0) << stats.errors;
+        EXPECT_TRUE (stats.output.startsWith ("tone.wav: 2 channel(s), 8000 Hz, 4000 frames, 32-bit float\n"))
+            << stats.output;
+        EXPECT_TRUE (stats.output.contains ("  channel 1: peak  0.500000   RMS  0.353553\n")) << stats.output;
+        EXPECT_TRUE (stats.output.contains ("  channel 2: peak  0.250000   RMS  0.176777\n")) << stats.output;
+        EXPECT_TRUE (stats.output.contains ("  frame 0:  0.000000  0.000000\n")) << stats.output;
     }
 
     /** The editor as this process draws it, from a processor in its initial state. */
@@ -426,8 +409,8 @@ namespace
             GTEST_SKIP() << "needs an X display";
 
         const auto result = run ({ "screenshot", pluginLibrary, "editor.png" });
-        ASSERT_EQ (result.exitCode, 0) << result.err;
-        EXPECT_EQ (result.out, "wrote " + path ("editor.png") + "\n");
+        ASSERT_EQ (result.exitCode, 0) << result.errors;
+        EXPECT_EQ (result.output, "wrote " + path ("editor.png") + "\n");
 
         const auto shot = juce::ImageFileFormat::loadFrom (file ("editor.png"));
         ASSERT_TRUE (shot.isValid());
@@ -437,6 +420,6 @@ namespace
 
         const auto unwritable = run ({ "screenshot", pluginLibrary, "no-folder/editor.png" });
         EXPECT_NE (unwritable.exitCode, 0);
-        EXPECT_TRUE (unwritable.err.startsWith ("cannot write ")) << unwritable.err;
+        EXPECT_TRUE (unwritable.errors.startsWith ("cannot write ")) << unwritable.errors;
     }
 } // namespace

@@ -16,8 +16,6 @@ namespace
 
     using Paths = std::set<juce::String>;
 
-    using RunResult = ChildRun;
-
     Paths pathsUnder (const juce::File& folder, juce::File::TypesOfFileToFind kind)
     {
         Paths paths;
@@ -32,7 +30,7 @@ namespace
     Paths foldersUnder (const juce::File& folder) { return pathsUnder (folder, juce::File::findDirectories); }
 
     /** The paths a run printed after the word, one a line. */
-    Paths named (const RunResult& run, const juce::String& word)
+    Paths named (const ChildRun& run, const juce::String& word)
     {
         Paths paths;
 
@@ -53,7 +51,7 @@ namespace
             ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
         }
 
-        RunResult run (const juce::StringArray& arguments)
+        ChildRun run (const juce::StringArray& arguments)
         {
             juce::StringArray command{ "env",
                                        "HOME=" + home.folder.getFullPathName(),

@@ -15,9 +15,7 @@ namespace
 {
     const juce::String pluginUri = BrindleIdentity::lv2Uri;
 
-    using RunResult = ChildRun;
-
-    RunResult run (const juce::StringArray& arguments) { return ChildRun::of (arguments, true, 60000); }
+    ChildRun run (const juce::StringArray& arguments) { return ChildRun::of (arguments, true, 60000); }
 
     class Lv2Tools : public ::testing::Test
     {

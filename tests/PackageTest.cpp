@@ -20,9 +20,7 @@ namespace
 
     using Paths = std::set<juce::String>;
 
-    using RunResult = ChildRun;
-
-    RunResult run (const juce::StringArray& command, bool withErrors = true)
+    ChildRun run (const juce::StringArray& command, bool withErrors = true)
     {
         return ChildRun::of (command, withErrors);
     }
@@ -307,7 +305,7 @@ namespace
             root.file ("var/lib/dpkg/status").create();
         }
 
-        RunResult dpkg (const juce::StringArray& arguments) const
+        ChildRun dpkg (const juce::StringArray& arguments) const
         {
             // dpkg looks for ldconfig and start-stop-daemon on PATH, which may lack sbin for users.
             juce::StringArray command{ "env",

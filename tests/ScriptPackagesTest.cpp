@@ -11,13 +11,6 @@ namespace
     const juce::File sourceFolder (BRINDLE_SOURCE_DIR);
     constexpr auto nobody = "65534";
 
-    struct Run
-    {
-        int exitCode;
-        juce::String output;
-        juce::String errors;
-    };
-
     bool runningAsRoot() { return ::geteuid() == 0; }
 
     juce::String listingOf (const juce::File& folder)
@@ -63,7 +56,7 @@ namespace
         juce::File checkout() const { return sandbox.file ("checkout"); }
 
         /** Runs the script as root, or as nobody when dropRoot and the test runs as root. */
-        Run run (const juce::String& script, const juce::StringArray& arguments, bool dropRoot) const
+        ChildRun run (const juce::String& script, const juce::StringArray& arguments, bool dropRoot) const
         {
             juce::StringArray command;
 
@@ -77,7 +70,7 @@ namespace
                                 "bash",
                                 script });
             command.addArray (arguments);
-            return runCapturingBoth (command);
+            return ChildRun::withErrorsApart (command, 60000);
         }
 
         static void chownTo (const juce::File& folder, const juce::String& owner)
@@ -119,29 +112,6 @@ namespace
                                 + " \" in *\" $package \"*) echo \"dpkg-query: no packages found matching "
                                   "$package\" >&2; exit 1 ;; esac\n"
                                   "echo -n 'install ok installed'\n");
-        }
-
-        static Run runCapturingBoth (const juce::StringArray& command)
-        {
-            // ChildProcess merges the two streams; the shell keeps them apart in files.
-            const TempFolder streams;
-            const auto out = streams.file ("out"), err = streams.file ("err");
-            juce::ChildProcess child;
-            const juce::StringArray shell{ "bash",
-                                           "-c",
-                                           "\"$@\" >" + out.getFullPathName().quoted ('\'') + " 2>"
-                                               + err.getFullPathName().quoted ('\''),
-                                           "run" };
-            juce::StringArray all (shell);
-            all.addArray (command);
-
-            if (!child.start (all))
-                return { -1, {}, {} };
-
-            const auto finished = child.waitForProcessToFinish (60000);
-            return { finished ? (int) child.getExitCode() : -1,
-                     out.loadFileAsString(),
-                     err.loadFileAsString() };
         }
 
         const TempFolder sandbox;
