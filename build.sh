@@ -67,8 +67,8 @@ $windows && needed+=("${WINDOWS_PACKAGES[@]}")
 $dist && needed+=("${DIST_PACKAGES[@]}")
 require_packages "$LOGS" "${needed[@]}"
 
-# build_step WHAT LOG CMAKE_ARGUMENT...: configures and builds, printing one line and, on failure,
-# the end of the log.
+# build_step WHAT LOG FOLDER CMAKE_ARGUMENT...: configures and builds, printing one line and, on
+# failure, the end of the log.
 build_step() {
     local what=$1 log=$2 folder=$3
     shift 3
