@@ -5,18 +5,18 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LILV REQUIRED IMPORTED_TARGET lilv-0)
 
-add_executable(brindle_lv2_tests
-    HostTestMain.cpp
-    Lv2HostTest.cpp
-    Lv2TestHost.cpp
-    Lv2ToolTest.cpp
-    TestHost.cpp)
+# The lilv host, shared by the LV2 tests and the benchmarks.
+add_library(lv2_test_host STATIC Lv2TestHost.cpp)
+target_compile_options(lv2_test_host PRIVATE ${BRINDLE_WARNINGS})
+target_link_libraries(lv2_test_host PUBLIC PkgConfig::LILV ${CMAKE_DL_LIBS})
+
+add_executable(brindle_lv2_tests HostTestMain.cpp Lv2HostTest.cpp Lv2ToolTest.cpp TestHost.cpp)
 target_compile_options(brindle_lv2_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_lv2_tests PRIVATE
     BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
     BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>"
     BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
-target_link_libraries(brindle_lv2_tests PRIVATE brindle_editor x_editor_host PkgConfig::LILV GTest::gtest)
+target_link_libraries(brindle_lv2_tests PRIVATE brindle_editor x_editor_host lv2_test_host GTest::gtest)
 add_dependencies(brindle_lv2_tests BrindleFormats_LV2 Brindle brindle-host)
 gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)
 

@@ -62,6 +62,8 @@ Lv2TestHost::Lv2TestHost (const std::string& pluginUri, double sampleRate, uint3
                  } };
 
     const auto intType = map (LV2_ATOM__Int);
+    sequenceType = map (LV2_ATOM__Sequence);
+    chunkType = map (LV2_ATOM__Chunk);
     options = {
         { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), intType, &maxBlock },
         { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), intType, &maxBlock },
@@ -192,7 +194,7 @@ void Lv2TestHost::resetAtomBuffers()
         // An input holds an empty sequence; an output offers the whole buffer to write into.
         sequence->atom.size = isInput ? (uint32_t) sizeof (LV2_Atom_Sequence_Body)
                                       : (uint32_t) (atomBufferSize - sizeof (LV2_Atom));
-        sequence->atom.type = map (isInput ? LV2_ATOM__Sequence : LV2_ATOM__Chunk);
+        sequence->atom.type = isInput ? sequenceType : chunkType;
         sequence->body = {};
     }
 }

@@ -98,6 +98,8 @@ private:
     std::vector<std::string> uriOfUrid;
     LV2_URID_Map uridMap{};
     LV2_URID_Unmap uridUnmap{};
+    // Mapped once: a lookup per block would allocate on the audio thread.
+    LV2_URID sequenceType = 0, chunkType = 0;
 
     int32_t maxBlock;
     std::vector<LV2_Options_Option> options;

@@ -37,6 +37,7 @@ namespace Steinberg
 namespace
 {
     constexpr auto settlePause = std::chrono::milliseconds (50);
+    constexpr double sampleRate = 44100.0;
 
     bool sameIid (const TUID a, const FUID& b) { return FUnknownPrivate::iidEqual (a, b); }
 } // namespace
@@ -428,6 +429,7 @@ Vst3TestHost::Vst3TestHost (const std::string& bundlePath)
 Vst3TestHost::~Vst3TestHost()
 {
     closeEditor();
+    stopProcessing();
 
     if (connected)
     {
@@ -574,28 +576,62 @@ bool Vst3TestHost::setState (const Bytes& state)
 
 std::array<std::vector<float>, 2> Vst3TestHost::process (const std::array<std::vector<float>, 2>& input)
 {
-    Vst::IAudioProcessor* processor = nullptr;
+    const auto frames = (int) input[0].size();
+    std::array<std::vector<float>, 2> out{ std::vector<float> (input[0].size()),
+                                           std::vector<float> (input[0].size()) };
+    const float* inputChannels[] = { input[0].data(), input[1].data() };
+    float* outputChannels[] = { out[0].data(), out[1].data() };
+
+    if (!startProcessing (frames))
+        return {};
+
+    const auto processed = processBlock (inputChannels, outputChannels, frames);
+    stopProcessing();
+
+    if (!processed)
+    {
+        fail ("processing failed");
+        return {};
+    }
+
+    return out;
+}
+
+bool Vst3TestHost::startProcessing (int maxFrames)
+{
+    if (processor != nullptr)
+        return fail ("processing has started already");
 
     if (component == nullptr
         || component->queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor))
                != kResultOk)
     {
-        fail ("the component is no audio processor");
-        return {};
+        processor = nullptr;
+        return fail ("the component is no audio processor");
     }
 
-    const auto frames = (int32) input[0].size();
-    auto in = input;
-    std::array<std::vector<float>, 2> out{ std::vector<float> (input[0].size()),
-                                           std::vector<float> (input[0].size()) };
-    float* inputChannels[] = { in[0].data(), in[1].data() };
-    float* outputChannels[] = { out[0].data(), out[1].data() };
+    Vst::ProcessSetup setup{ Vst::kRealtime, Vst::kSample32, maxFrames, sampleRate };
 
-    Vst::ProcessSetup setup{ Vst::kRealtime, Vst::kSample32, frames, 44100.0 };
+    if (processor->setupProcessing (setup) == kResultOk
+        && component->activateBus (Vst::kAudio, Vst::kInput, 0, true) == kResultOk
+        && component->activateBus (Vst::kAudio, Vst::kOutput, 0, true) == kResultOk
+        && component->setActive (true) == kResultOk && processor->setProcessing (true) == kResultOk)
+        return true;
+
+    stopProcessing();
+    return fail ("processing did not start");
+}
+
+bool Vst3TestHost::processBlock (const float* const* inputs, float* const* outputs, int frames) noexcept
+{
+    if (processor == nullptr)
+        return false;
+
+    // The SDK's buses hold writable pointers; a plug-in only reads those of its inputs.
     Vst::AudioBusBuffers inputBus{}, outputBus{};
     inputBus.numChannels = outputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputChannels;
-    outputBus.channelBuffers32 = outputChannels;
+    inputBus.channelBuffers32 = const_cast<Vst::Sample32**> (inputs);
+    outputBus.channelBuffers32 = const_cast<Vst::Sample32**> (outputs);
 
     Vst::ProcessData data{};
     data.processMode = Vst::kRealtime;
@@ -604,25 +640,18 @@ std::array<std::vector<float>, 2> Vst3TestHost::process (const std::array<std::v
     data.numInputs = data.numOutputs = 1;
     data.inputs = &inputBus;
     data.outputs = &outputBus;
+    return processor->process (data) == kResultOk;
+}
 
-    const auto processed = processor->setupProcessing (setup) == kResultOk
-                           && component->activateBus (Vst::kAudio, Vst::kInput, 0, true) == kResultOk
-                           && component->activateBus (Vst::kAudio, Vst::kOutput, 0, true) == kResultOk
-                           && component->setActive (true) == kResultOk;
-    auto result =
-        processed && processor->setProcessing (true) == kResultOk && processor->process (data) == kResultOk;
+void Vst3TestHost::stopProcessing()
+{
+    if (processor == nullptr)
+        return;
 
     processor->setProcessing (false);
     component->setActive (false);
     processor->release();
-
-    if (!result)
-    {
-        fail ("processing failed");
-        return {};
-    }
-
-    return out;
+    processor = nullptr;
 }
 
 bool Vst3TestHost::openEditor()

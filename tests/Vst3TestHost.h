@@ -15,6 +15,7 @@ namespace Steinberg
 
     namespace Vst
     {
+        class IAudioProcessor;
         class IComponent;
         class IEditController;
     } // namespace Vst
@@ -54,6 +55,17 @@ public:
     /** One block of stereo audio through IAudioProcessor::process, from setupProcessing to
         setActive (false) again; the two output channels, or empty ones if a step failed. */
     std::array<std::vector<float>, 2> process (const std::array<std::vector<float>, 2>& input);
+
+    /** What a host does before its audio callbacks: setupProcessing for blocks of at most
+        maxFrames, both stereo buses on, setActive and setProcessing. False if a step failed. */
+    bool startProcessing (int maxFrames);
+
+    /** One IAudioProcessor::process of stereo audio between startProcessing and stopProcessing,
+        as a host's audio callback makes it; the host side allocates nothing. */
+    bool processBlock (const float* const* inputs, float* const* outputs, int frames) noexcept;
+
+    /** setProcessing (false) and setActive (false); nothing if processing was not started. */
+    void stopProcessing();
 
     /** createView ("editor"), setFrame, then attached in a new host window of the size getSize
         gives. False, with getError() saying why, if any step fails. */
@@ -109,6 +121,7 @@ private:
     std::unique_ptr<Frame> frame;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
     bool connected = false;
     Steinberg::IPlugView* view = nullptr;
     std::unique_ptr<XHostWindow> hostWindow;
