@@ -1,3 +1,5 @@
+#include "bench/BenchHost.h"
+#include "bench/NsPerFrame.h"
 #include "plugin/BrindleAudioProcessor.h"
 #include "plugin/VstBinding.h"
 
@@ -7,23 +9,11 @@
 
 namespace
 {
-    intptr_t host (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
-    {
-        return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
-    }
-
-    void setNsPerFrame (benchmark::State& state)
-    {
-        state.counters["ns_per_frame"] =
-            benchmark::Counter ((double) state.range (0),
-                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    }
-
     // The host's view: processReplacing with separate input and output buffers.
     void bindingProcessReplacing (benchmark::State& state)
     {
         const auto frames = (int32_t) state.range (0);
-        auto& effect = *VstBinding::createInstance (host);
+        auto& effect = *VstBinding::createInstance (BenchHost::callback);
         effect.dispatcher (&effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
 
         std::vector<float> inL ((size_t) frames, 0.5f), inR ((size_t) frames, -0.25f);

@@ -1,8 +1,7 @@
 // The editor as a host opens it: its frame window, effEditOpen, effEditIdle until the first paint
 // has reached the screen, then effEditClose. Needs an X display (run under xvfb-run).
+#include "bench/BenchHost.h"
 #include "tools/VstEditorWindow.h"
-#include "tools/VstInstance.h"
-#include "tools/VstLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,17 +11,10 @@ namespace
 {
     constexpr auto paintTimeout = std::chrono::seconds (5);
 
-    intptr_t host (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
-    {
-        return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
-    }
-
     /** Brindle.so and one instance, loaded once for the run as a host keeps them. */
     const VstInstance* loadedInstance()
     {
-        static std::string error;
-        static const auto library = VstLibrary::open (BRINDLE_PLUGIN_PATH, error);
-        static const auto instance = library != nullptr ? library->createInstance (host) : nullptr;
+        static const auto instance = BenchHost::createInstance();
         return instance.get();
     }
 

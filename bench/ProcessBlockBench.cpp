@@ -1,3 +1,4 @@
+#include "bench/NsPerFrame.h"
 #include "plugin/BrindleAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -11,13 +12,6 @@ namespace
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-    }
-
-    void setFramesCounter (benchmark::State& state)
-    {
-        state.counters["ns_per_frame"] =
-            benchmark::Counter ((double) state.range (0),
-                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
     void processBlock (benchmark::State& state)
@@ -35,7 +29,7 @@ namespace
             benchmark::ClobberMemory();
         }
 
-        setFramesCounter (state);
+        setNsPerFrame (state);
     }
 
     // The floor: the same arithmetic with the coefficients held in registers.
@@ -65,7 +59,7 @@ namespace
             benchmark::ClobberMemory();
         }
 
-        setFramesCounter (state);
+        setNsPerFrame (state);
     }
 } // namespace
 
