@@ -52,6 +52,10 @@ public:
     std::vector<StateProperty> saveState();
     bool restoreState (const std::vector<StateProperty>& state);
 
+    /** Restores the state in a preset's Turtle file through lilv, as hosts load presets; false if
+        lilv could not read a state from the file. */
+    bool restorePresetFile (const std::string& path);
+
     /** Instantiates the plug-in's first UI inside the X window; false if it could not. The host's
         own events (those of the window, say) are handled before each idle of the UI, as in the loop
         of a host such as Carla.
