@@ -1,0 +1,104 @@
+#include "plugin/Lv2Binding.h"
+#include "state/Base64StateText.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace
+{
+    LV2_URID mapUri (LV2_URID_Map_Handle, const char* uri)
+    {
+        static std::map<std::string, LV2_URID> urids;
+        return urids.emplace (uri, (LV2_URID) urids.size() + 1).first->second;
+    }
+
+    LV2_URID_Map uridMap{ nullptr, mapUri };
+    const LV2_Feature mapFeature{ LV2_URID__map, &uridMap };
+    const LV2_Feature* const features[] = { &mapFeature, nullptr };
+
+    /** The one property the host hands back: the bytes, as an atom:String. */
+    struct Property
+    {
+        std::string value;
+        LV2_URID type = mapUri (nullptr, LV2_ATOM__String);
+    };
+
+    const void* retrieve (LV2_State_Handle handle, uint32_t, size_t* size, uint32_t* type, uint32_t* flags)
+    {
+        const auto& property = *static_cast<const Property*> (handle);
+        *size = property.value.size();
+        *type = property.type;
+        *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+        return property.value.data();
+    }
+
+    LV2_State_Status
+        store (LV2_State_Handle handle, uint32_t, const void* value, size_t size, uint32_t, uint32_t)
+    {
+        static_cast<Property*> (handle)->value.assign (static_cast<const char*> (value), size);
+        return LV2_STATE_SUCCESS;
+    }
+
+    struct Instance
+    {
+        Instance()
+        {
+            const auto& plugin = Lv2Binding::descriptor();
+            handle = plugin.instantiate (&plugin, 44100.0, "", features);
+            state = static_cast<const LV2_State_Interface*> (plugin.extension_data (LV2_STATE__interface));
+
+            if (handle == nullptr || state == nullptr)
+                std::abort();
+        }
+
+        std::string save() const
+        {
+            Property saved;
+            state->save (handle, store, &saved, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features);
+            return saved.value;
+        }
+
+        void restore (const std::string& value) const
+        {
+            Property property{ value };
+            state->restore (handle, retrieve, &property, 0, features);
+        }
+
+        LV2_Handle handle = nullptr;
+        const LV2_State_Interface* state = nullptr;
+    };
+} // namespace
+
+// Any bytes as the state property's value: as they are when the first byte is even, else the
+// rest after a count that agrees with its length, so that most inputs reach JUCE's decoder and
+// the state's XML. Text the codec refuses must leave the state as it was; a state that was read
+// must save again unchanged after a second round trip.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static const Instance instance;
+
+    std::string value (data, data + size);
+
+    if (size > 0 && (data[0] & 1) != 0)
+        value = std::to_string ((size - 1) * 6 / 8) + "." + value.substr (1);
+
+    const auto before = instance.save();
+    instance.restore (value);
+    const auto after = instance.save();
+
+    if (!Base64StateText::decode (value.data(), value.size()) && after != before)
+        std::abort();
+
+    instance.restore (after);
+
+    if (instance.save() != after)
+        std::abort();
+
+    return 0;
+}
