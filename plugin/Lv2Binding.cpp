@@ -2,9 +2,8 @@
 
 #include "BrindleAudioProcessor.h"
 #include "BrindleIdentity.h"
+#include "Lv2Features.h"
 #include "SharedGuiServices.h"
-
-#include <lv2/core/lv2_util.h>
 
 #include <algorithm>
 #include <climits>
@@ -27,7 +26,7 @@ Lv2Binding::Lv2Binding (double sampleRate, const LV2_URID_Map* map)
     : processor (std::make_unique<BrindleAudioProcessor>())
     , state (*processor, map)
 {
-    processor->setPlayConfigDetails (2, 2, sampleRate, 0);
+    processor->setPlayConfigDetails (numChannels, numChannels, sampleRate, 0);
 }
 
 Lv2Binding::~Lv2Binding() = default;
@@ -40,7 +39,7 @@ LV2_Handle Lv2Binding::instantiate (const LV2_Descriptor*,
     try
     {
         const auto* const map =
-            static_cast<const LV2_URID_Map*> (lv2_features_data (features, LV2_URID__map));
+            static_cast<const LV2_URID_Map*> (Lv2Features::find (features, LV2_URID__map));
 
         const std::scoped_lock lock (SharedGuiServices::lock());
         SharedGuiServices::addUser();

@@ -58,6 +58,8 @@ private:
                                      uint32_t flags,
                                      const LV2_Feature* const*) noexcept;
 
+    static constexpr int numChannels = 2;
+
     // Before the state, which refers to it.
     std::unique_ptr<BrindleAudioProcessor> processor;
     Lv2State state;

@@ -5,9 +5,9 @@
 #include "EditorHolder.h"
 #include "HostDrivenEventLoop.h"
 #include "Lv2Binding.h"
+#include "Lv2Features.h"
 #include "SharedGuiServices.h"
 
-#include <lv2/core/lv2_util.h>
 #include <lv2/instance-access/instance-access.h>
 
 #include <string_view>
@@ -70,8 +70,8 @@ LV2UI_Handle Lv2Ui::instantiate (const LV2UI_Descriptor*,
 // window or the instance is missing, or the editor could not be embedded.
 std::unique_ptr<EditorHolder> Lv2Ui::openEditor (const LV2_Feature* const* features)
 {
-    auto* const parent = lv2_features_data (features, LV2_UI__parent);
-    auto* const processor = Lv2Binding::processorOf (lv2_features_data (features, LV2_INSTANCE_ACCESS_URI));
+    auto* const parent = Lv2Features::find (features, LV2_UI__parent);
+    auto* const processor = Lv2Binding::processorOf (Lv2Features::find (features, LV2_INSTANCE_ACCESS_URI));
 
     if (parent == nullptr || processor == nullptr)
         return {};
@@ -83,7 +83,7 @@ std::unique_ptr<EditorHolder> Lv2Ui::openEditor (const LV2_Feature* const* featu
         return {};
 
     if (const auto* const resize =
-            static_cast<const LV2UI_Resize*> (lv2_features_data (features, LV2_UI__resize));
+            static_cast<const LV2UI_Resize*> (Lv2Features::find (features, LV2_UI__resize));
         resize != nullptr && resize->ui_resize != nullptr)
         resize->ui_resize (resize->handle, holder->getWidth(), holder->getHeight());
 
