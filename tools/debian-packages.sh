@@ -2,17 +2,15 @@
 # Every install goes through require_packages, which prints one line a step and keeps apt's output
 # in a log; without root or sudo it prints the command for an administrator and creates nothing.
 
-# The plug-ins, the command-line host and the demo. The editor draws its text in DejaVu; the LV2
-# binding is built on LV2's headers.
+# The plug-ins, the command-line host and the demo. The editor draws its text in DejaVu.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config juce-modules-source libexpat1-dev libx11-dev
-                lv2-dev fonts-dejavu-core)
+                fonts-dejavu-core)
 # The test suites and benchmarks: a virtual display, real input, window managers and a clipboard
 # owner for the editor tests, fst's VST 2.4 headers for JUCE's own VST host, LV2's tools and
-# library (lv2-dev, a build package, has the validator), what makes the package and lintian to
-# check it, the source of a comma locale for the number text, and clang with libFuzzer for the
-# fuzz targets.
+# library, what makes the package and lintian to check it, the source of a comma locale for the
+# number text, and clang with libFuzzer for the fuzz targets.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev fst-dev xvfb xauth xdotool openbox fluxbox xclip
-               lilv-utils liblilv-dev sordi dpkg-dev file lintian locales clang
+               lilv-utils liblilv-dev lv2-dev sordi dpkg-dev file lintian locales clang
                libclang-rt-14-dev)
 # The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
 # wine for running the Windows tests.
