@@ -1,5 +1,6 @@
 #include "plugin/Lv2Binding.h"
 #include "state/Base64StateText.h"
+#include "tests/StateBlobBytes.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/state/state.h>
@@ -75,18 +76,27 @@ namespace
     };
 } // namespace
 
-// Any bytes as the state property's value: as they are when the first byte is even, else the
-// rest after a count that agrees with its length, so that most inputs reach JUCE's decoder and
-// the state's XML. Text the codec refuses must leave the state as it was; a state that was read
-// must save again unchanged after a second round trip.
+// Any bytes as the state property's value, chosen by the first byte: as they are; the rest after
+// a count that agrees with its length, so that most inputs reach JUCE's decoder; or the rest as
+// the text of a well-formed blob in JUCE's base64 form, so that they reach the state's XML. Text
+// the codec refuses must leave the state as it was; a state that was read must save again
+// unchanged after a second round trip.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const Instance instance;
 
     std::string value (data, data + size);
+    const std::string rest (size > 0 ? value.substr (1) : "");
 
-    if (size > 0 && (data[0] & 1) != 0)
-        value = std::to_string ((size - 1) * 6 / 8) + "." + value.substr (1);
+    if (size > 0 && data[0] % 3 == 1)
+    {
+        value = std::to_string (rest.size() * 6 / 8) + "." + rest;
+    }
+    else if (size > 0 && data[0] % 3 == 2)
+    {
+        const auto blob = StateBlobBytes::of (rest);
+        value = Base64StateText::encode ({ blob.data(), blob.size() }).toStdString();
+    }
 
     const auto before = instance.save();
     instance.restore (value);
