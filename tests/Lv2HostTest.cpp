@@ -2,6 +2,7 @@
 #include "TestHost.h"
 #include "plugin/BrindleIdentity.h"
 #include "tests/Lv2Bundle.h"
+#include "tests/RunTogether.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
 #include "tools/XHostWindow.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -16,7 +18,7 @@ namespace
 {
     const juce::String hostTool = BRINDLE_HOST_TOOL;
     const std::string pluginUri = BrindleIdentity::lv2Uri;
-    // JUCE's wrapper keeps the processor's state as one string property under this key.
+    // The processor's state is one string property under this key, as JUCE's wrapper kept it.
     const std::string stateKey = pluginUri + ":StateString";
     constexpr uint32_t blockSize = 512;
     constexpr double sampleRate = 44100.0;
@@ -171,6 +173,41 @@ namespace
                 ASSERT_EQ (output.getSample (1, i), (float) (c.m21 * l + c.m22 * r)) << "frame " << i;
             }
         }
+    }
+
+    TEST_F (Lv2Host, FourThreadsInstantiateRestoreAndFreeInstancesAtOnce)
+    {
+        constexpr int rounds = 20;
+        const auto swap = stateOf (StateBlobBytes::of (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)"));
+        std::vector<Lv2TestHost::StateProperty> swapped;
+        {
+            Lv2TestHost host (pluginUri, sampleRate, blockSize);
+            ASSERT_TRUE (host.restoreState ({ swap }));
+            swapped = host.saveState();
+        }
+
+        std::atomic<int> failures{ 0 };
+        const auto instantiateRestoreAndFree = [&]
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                Lv2TestHost host (pluginUri, sampleRate, blockSize);
+                const auto restored = host.isLoaded() && host.restoreState ({ swap });
+                failures += restored && host.saveState() == swapped ? 0 : 1;
+            }
+        };
+
+        runTogether ({ instantiateRestoreAndFree,
+                       instantiateRestoreAndFree,
+                       instantiateRestoreAndFree,
+                       instantiateRestoreAndFree });
+        EXPECT_EQ (failures, 0);
+
+        // The last instance to go shut JUCE down; the next one starts it again.
+        Lv2TestHost after (pluginUri, sampleRate, blockSize);
+        ASSERT_TRUE (after.isLoaded()) << after.getError();
+        EXPECT_TRUE (after.restoreState ({ swap }));
+        EXPECT_EQ (after.saveState(), swapped);
     }
 
     TEST_F (Lv2Host, EditorOpensInTheHostWindowAtItsSize)

@@ -82,9 +82,10 @@ public:
     /** The size the UI last asked its host for; zero before it asked. */
     std::pair<int, int> getRequestedEditorSize() const noexcept { return requestedEditorSize; }
 
-    /** The bytes of text in JUCE's own base64 form, in which JUCE's wrapper keeps a processor's
-        state as a string property: the byte count, a dot, then six bits a character, lowest bits
-        first. Empty for text not in that form. Hosts without JUCE read states with this.
+    /** The bytes of text in JUCE's own base64 form, in which Brindle.lv2 keeps the processor's
+        state as a string property, as JUCE's wrapper did: the byte count, a dot, then six bits a
+        character, lowest bits first. Empty for text not in that form. Hosts without JUCE read
+        states with this.
     */
     static std::vector<unsigned char> decodeJuceBase64 (const std::string& text);
 
