@@ -6,6 +6,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LILV REQUIRED IMPORTED_TARGET lilv-0)
 
 add_executable(brindle_lv2_tests
+    AllocationCounter.cpp
     HostTestMain.cpp
     Lv2HostTest.cpp
     Lv2HostileStateTest.cpp

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "Lv2TestHost.h"
 #include "TestHost.h"
 #include "plugin/BrindleIdentity.h"
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -173,6 +176,47 @@ namespace
                 ASSERT_EQ (output.getSample (1, i), (float) (c.m21 * l + c.m22 * r)) << "frame " << i;
             }
         }
+    }
+
+    TEST_F (Lv2Host, RunAllocatesNothingAndWaitsForAllFourPorts)
+    {
+        Lv2TestHost host (pluginUri, sampleRate, blockSize);
+        ASSERT_TRUE (host.isLoaded()) << host.getError();
+        ASSERT_TRUE (host.restoreState (
+            { stateOf (StateBlobBytes::of (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)")) }));
+
+        std::vector<float> left (blockSize, 0.25f), right (blockSize, -0.5f), outL (blockSize),
+            outR (blockSize);
+        const float* inputs[] = { left.data(), right.data() };
+        float* outputs[] = { outL.data(), outR.data() };
+        host.process (inputs, outputs, blockSize);
+        EXPECT_EQ (outL, right);
+        EXPECT_EQ (outR, left);
+
+        // The counter stands in for glibc's allocator, which the plug-in's allocations go through.
+        {
+            const AllocationCounter counter;
+            host.run (blockSize);
+            EXPECT_EQ (counter.count(), 0u);
+        }
+
+        // Each port in turn unconnected: the others are left as they are.
+        for (uint32_t port = 0; port < 4; ++port)
+        {
+            SCOPED_TRACE (port);
+            std::fill (outL.begin(), outL.end(), 7.0f);
+            std::fill (outR.begin(), outR.end(), 7.0f);
+            host.process (inputs, outputs, 0);
+            host.connectAudioPort (port, nullptr);
+            host.run (blockSize);
+            EXPECT_EQ (outL, std::vector<float> (blockSize, 7.0f));
+            EXPECT_EQ (outR, std::vector<float> (blockSize, 7.0f));
+        }
+
+        // The counter itself must see what it is meant to catch.
+        const AllocationCounter counter;
+        host.saveState();
+        EXPECT_GT (counter.count(), 0u);
     }
 
     TEST_F (Lv2Host, FourThreadsInstantiateRestoreAndFreeInstancesAtOnce)

@@ -200,11 +200,21 @@ void Lv2TestHost::resetAtomBuffers()
 void Lv2TestHost::process (const float* const* inputs, float* const* outputs, uint32_t numFrames)
 {
     for (size_t i = 0; i < audioInputs.size(); ++i)
-        lilv_instance_connect_port (instance, audioInputs[i], const_cast<float*> (inputs[i]));
+        connectAudioPort (audioInputs[i], const_cast<float*> (inputs[i]));
 
     for (size_t i = 0; i < audioOutputs.size(); ++i)
-        lilv_instance_connect_port (instance, audioOutputs[i], outputs[i]);
+        connectAudioPort (audioOutputs[i], outputs[i]);
 
+    run (numFrames);
+}
+
+void Lv2TestHost::connectAudioPort (uint32_t index, float* buffer)
+{
+    lilv_instance_connect_port (instance, index, buffer);
+}
+
+void Lv2TestHost::run (uint32_t numFrames)
+{
     resetAtomBuffers();
     lilv_instance_run (instance, numFrames);
 }

@@ -49,6 +49,12 @@ public:
     /** Runs one block of at most the maximum block length. */
     void process (const float* const* inputs, float* const* outputs, uint32_t numFrames);
 
+    /** Connects the audio port with the index to the buffer, or leaves it unconnected for null. */
+    void connectAudioPort (uint32_t index, float* buffer);
+
+    /** Runs one block on the buffers the audio ports are connected to now. */
+    void run (uint32_t numFrames);
+
     std::vector<StateProperty> saveState();
     bool restoreState (const std::vector<StateProperty>& state);
 
