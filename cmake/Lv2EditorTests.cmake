@@ -8,5 +8,5 @@ target_sources(brindle_lv2_tests PRIVATE ClipboardOwner.cpp Lv2EditorTest.cpp Wi
 target_sources(brindle_bare_display_tests PRIVATE Lv2BareDisplayTest.cpp)
 target_compile_definitions(brindle_bare_display_tests PRIVATE BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}")
 target_link_libraries(brindle_bare_display_tests PRIVATE lv2_test_host)
-add_dependencies(brindle_bare_display_tests BrindleFormats_LV2)
+add_dependencies(brindle_bare_display_tests BrindleLv2)
 brindle_add_bare_display_test(Lv2 "BareDisplayLv2.*")

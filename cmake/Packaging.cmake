@@ -29,21 +29,24 @@ if(WIN32)
     set(packaged Brindle)
 else()
     # The binaries go through install(TARGETS), whose copies CPack strips; the bundles' other
-    # files, the Turtle that JUCE's LV2 helper writes, are copied as the build left them.
+    # files, the Turtle that JUCE's VST3 helper and our configure step write, are copied as the
+    # build left them.
     install(TARGETS Brindle LIBRARY DESTINATION lib/vst PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
             COMPONENT brindle)
 
-    foreach(format VST3 LV2)
+    set(formats VST3 LV2)
+    set(bundle_targets BrindleFormats_VST3 BrindleLv2)
+    foreach(format target IN ZIP_LISTS formats bundle_targets)
         string(TOLOWER ${format} lower)
         set(bundle ${BRINDLE_${format}_BUNDLE})
         get_filename_component(bundle_name ${bundle} NAME)
-        # Where in the bundle JUCE puts the binary: Contents/x86_64-linux for VST3, the top for LV2.
-        set(inside "$<PATH:RELATIVE_PATH,$<TARGET_FILE_DIR:BrindleFormats_${format}>,${bundle}>")
+        # Where in the bundle the binary is: Contents/x86_64-linux for VST3, the top for LV2.
+        set(inside "$<PATH:RELATIVE_PATH,$<TARGET_FILE_DIR:${target}>,${bundle}>")
         install(DIRECTORY ${bundle} DESTINATION lib/${lower} COMPONENT brindle
                 FILE_PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
                 DIRECTORY_PERMISSIONS ${BRINDLE_DIRECTORY_PERMISSIONS}
                 PATTERN "*.so" EXCLUDE)
-        install(TARGETS BrindleFormats_${format} LIBRARY DESTINATION lib/${lower}/${bundle_name}/${inside}
+        install(TARGETS ${target} LIBRARY DESTINATION lib/${lower}/${bundle_name}/${inside}
                 PERMISSIONS ${BRINDLE_FILE_PERMISSIONS} COMPONENT brindle)
     endforeach()
 
@@ -83,7 +86,7 @@ else()
     set(CPACK_POST_BUILD_SCRIPTS ${BRINDLE_PACKAGE_FILES}/WithoutLdconfigScripts.cmake)
     set(BRINDLE_PACKAGE_FILE
         ${BRINDLE_PACKAGE_DIR}/brindle_${PROJECT_VERSION}_${BRINDLE_DEB_ARCHITECTURE}.deb)
-    set(packaged Brindle BrindleFormats_VST3 BrindleFormats_LV2)
+    set(packaged Brindle BrindleFormats_VST3 BrindleLv2)
 endif()
 
 set(CPACK_PACKAGE_NAME brindle)

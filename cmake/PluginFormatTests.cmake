@@ -10,14 +10,20 @@ add_library(lv2_test_host STATIC Lv2TestHost.cpp)
 target_compile_options(lv2_test_host PRIVATE ${BRINDLE_WARNINGS})
 target_link_libraries(lv2_test_host PUBLIC PkgConfig::LILV ${CMAKE_DL_LIBS})
 
-add_executable(brindle_lv2_tests HostTestMain.cpp Lv2HostTest.cpp Lv2ToolTest.cpp TestHost.cpp)
+add_executable(brindle_lv2_tests
+    AllocationCounter.cpp
+    HostTestMain.cpp
+    Lv2HostTest.cpp
+    Lv2HostileStateTest.cpp
+    Lv2ToolTest.cpp
+    TestHost.cpp)
 target_compile_options(brindle_lv2_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_lv2_tests PRIVATE
     BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
     BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>"
     BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
 target_link_libraries(brindle_lv2_tests PRIVATE brindle_editor x_editor_host lv2_test_host GTest::gtest)
-add_dependencies(brindle_lv2_tests BrindleFormats_LV2 Brindle brindle-host)
+add_dependencies(brindle_lv2_tests BrindleLv2 Brindle brindle-host)
 gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)
 
 # The install step for a home folder of its own, and the options of the scripts.
@@ -29,7 +35,7 @@ target_compile_definitions(brindle_install_tests PRIVATE
     BRINDLE_FACTORY_PRESETS="${PROJECT_SOURCE_DIR}/presets"
     BRINDLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(brindle_install_tests PRIVATE brindle_editor GTest::gtest_main)
-add_dependencies(brindle_install_tests Brindle BrindleFormats_VST3 BrindleFormats_LV2)
+add_dependencies(brindle_install_tests Brindle BrindleFormats_VST3 BrindleLv2)
 gtest_discover_tests(brindle_install_tests DISCOVERY_TIMEOUT 60)
 
 # The editor of each format in a host process without an X error handler, each test on a fresh

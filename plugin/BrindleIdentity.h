@@ -52,6 +52,28 @@ namespace BrindleIdentity
     inline constexpr const char* pluginCode = "Brnd";
     inline constexpr const char* lv2Uri = "https://kestrel.example/plugins/brindle";
 
+    // Named after the plug-in's URI, as JUCE's LV2 wrapper named them: the UI's URI, and the key
+    // of the state property that projects saved with that wrapper hold.
+    inline constexpr const char* lv2UiUri = "https://kestrel.example/plugins/brindle:UI";
+    inline constexpr const char* lv2StateKey = "https://kestrel.example/plugins/brindle:StateString";
+
+    /** Whether the text is the head followed by the tail. */
+    constexpr bool joins (const char* text, const char* head, const char* tail)
+    {
+        while (*head != '\0')
+            if (*text++ != *head++)
+                return false;
+
+        while (*tail != '\0')
+            if (*text++ != *tail++)
+                return false;
+
+        return *text == '\0';
+    }
+
+    static_assert (joins (lv2UiUri, lv2Uri, ":UI") && joins (lv2StateKey, lv2Uri, ":StateString"),
+                   "the UI and the state key are named after the plug-in");
+
     // The VST2 ID is the plug-in code, so that every format shows the same plug-in ID.
     inline constexpr int uniqueId =
         vst::fourCharCode (pluginCode[0], pluginCode[1], pluginCode[2], pluginCode[3]);

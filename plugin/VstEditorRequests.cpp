@@ -1,7 +1,7 @@
 #include "VstEditorRequests.h"
 
+#include "EditorHolder.h"
 #include "HostDrivenEventLoop.h"
-#include "VstEditorHolder.h"
 
 VstEditorRequests::VstEditorRequests (juce::AudioProcessor& p) noexcept
     : processor (p)
@@ -48,7 +48,7 @@ intptr_t VstEditorRequests::getRect (void* ptr)
     if (ptr == nullptr)
         return 0;
 
-    const auto measured = holder == nullptr ? makeEditor() : nullptr;
+    const auto measured = holder == nullptr ? EditorHolder::makeFor (processor) : nullptr;
     const auto* const editor = holder != nullptr ? holder.get() : measured.get();
 
     if (editor == nullptr)
@@ -63,21 +63,11 @@ intptr_t VstEditorRequests::getRect (void* ptr)
 intptr_t VstEditorRequests::open (void* hostWindow)
 {
     holder.reset();
-    auto opened = makeEditor();
+    auto opened = EditorHolder::makeFor (processor);
 
     if (opened == nullptr || !opened->attachToHostWindow (hostWindow))
         return 0;
 
     holder = std::move (opened);
     return 1;
-}
-
-std::unique_ptr<VstEditorHolder> VstEditorRequests::makeEditor() const
-{
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-
-    if (editor == nullptr)
-        return {};
-
-    return std::make_unique<VstEditorHolder> (processor, std::move (editor));
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class VstEditorHolder;
+class EditorHolder;
 
 /** The editor requests of one instance: effEditGetRect, effEditOpen, effEditClose and effEditIdle.
 
@@ -26,10 +26,9 @@ public:
 private:
     intptr_t getRect (void* ptr);
     intptr_t open (void* hostWindow);
-    std::unique_ptr<VstEditorHolder> makeEditor() const;
 
     juce::AudioProcessor& processor;
-    std::unique_ptr<VstEditorHolder> holder;
+    std::unique_ptr<EditorHolder> holder;
     vst::ERect rect{};
 
     JUCE_DECLARE_NON_COPYABLE (VstEditorRequests)

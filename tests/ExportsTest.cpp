@@ -28,9 +28,20 @@ namespace
         return symbols;
     }
 
-    TEST (PluginExports, OnlyTheTwoEntryPoints)
+    struct Exports
     {
-        EXPECT_EQ (definedDynamicSymbols (BRINDLE_PLUGIN_PATH),
-                   (std::set<std::string>{ "VSTPluginMain", "main" }));
+        const char* library;
+        std::set<std::string> symbols;
+    };
+
+    TEST (PluginExports, EachBinaryOnlyItsTwoEntryPoints)
+    {
+        const Exports binaries[] = {
+            { BRINDLE_PLUGIN_PATH, { "VSTPluginMain", "main" } },
+            { BRINDLE_LV2_BINARY, { "lv2_descriptor", "lv2ui_descriptor" } },
+        };
+
+        for (const auto& binary : binaries)
+            EXPECT_EQ (definedDynamicSymbols (binary.library), binary.symbols) << binary.library;
     }
 } // namespace

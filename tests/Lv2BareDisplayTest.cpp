@@ -17,7 +17,7 @@ namespace
     using namespace std::chrono_literals;
 
     const std::string pluginUri = BrindleIdentity::lv2Uri;
-    // JUCE's wrapper keeps the processor's state as one string property under this key.
+    // The processor's state is one string property under this key, as JUCE's wrapper kept it.
     const std::string stateKey = pluginUri + ":StateString";
     constexpr auto patience = std::chrono::milliseconds (10000);
 

@@ -1,7 +1,9 @@
+#include "AllocationCounter.h"
 #include "Lv2TestHost.h"
 #include "TestHost.h"
 #include "plugin/BrindleIdentity.h"
 #include "tests/Lv2Bundle.h"
+#include "tests/RunTogether.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
 #include "tools/XHostWindow.h"
@@ -9,14 +11,17 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace
 {
     const juce::String hostTool = BRINDLE_HOST_TOOL;
     const std::string pluginUri = BrindleIdentity::lv2Uri;
-    // JUCE's wrapper keeps the processor's state as one string property under this key.
+    // The processor's state is one string property under this key, as JUCE's wrapper kept it.
     const std::string stateKey = pluginUri + ":StateString";
     constexpr uint32_t blockSize = 512;
     constexpr double sampleRate = 44100.0;
@@ -171,6 +176,82 @@ namespace
                 ASSERT_EQ (output.getSample (1, i), (float) (c.m21 * l + c.m22 * r)) << "frame " << i;
             }
         }
+    }
+
+    TEST_F (Lv2Host, RunAllocatesNothingAndWaitsForAllFourPorts)
+    {
+        Lv2TestHost host (pluginUri, sampleRate, blockSize);
+        ASSERT_TRUE (host.isLoaded()) << host.getError();
+        ASSERT_TRUE (host.restoreState (
+            { stateOf (StateBlobBytes::of (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)")) }));
+
+        std::vector<float> left (blockSize, 0.25f), right (blockSize, -0.5f), outL (blockSize),
+            outR (blockSize);
+        const float* inputs[] = { left.data(), right.data() };
+        float* outputs[] = { outL.data(), outR.data() };
+        host.process (inputs, outputs, blockSize);
+        EXPECT_EQ (outL, right);
+        EXPECT_EQ (outR, left);
+
+        // The counter stands in for glibc's allocator, which the plug-in's allocations go through.
+        {
+            const AllocationCounter counter;
+            host.run (blockSize);
+            EXPECT_EQ (counter.count(), 0u);
+        }
+
+        // Each port in turn unconnected: the others are left as they are.
+        for (uint32_t port = 0; port < 4; ++port)
+        {
+            SCOPED_TRACE (port);
+            std::fill (outL.begin(), outL.end(), 7.0f);
+            std::fill (outR.begin(), outR.end(), 7.0f);
+            host.process (inputs, outputs, 0);
+            host.connectAudioPort (port, nullptr);
+            host.run (blockSize);
+            EXPECT_EQ (outL, std::vector<float> (blockSize, 7.0f));
+            EXPECT_EQ (outR, std::vector<float> (blockSize, 7.0f));
+        }
+
+        // The counter itself must see what it is meant to catch.
+        const AllocationCounter counter;
+        host.saveState();
+        EXPECT_GT (counter.count(), 0u);
+    }
+
+    TEST_F (Lv2Host, FourThreadsInstantiateRestoreAndFreeInstancesAtOnce)
+    {
+        constexpr int rounds = 20;
+        const auto swap = stateOf (StateBlobBytes::of (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)"));
+        std::vector<Lv2TestHost::StateProperty> swapped;
+        {
+            Lv2TestHost host (pluginUri, sampleRate, blockSize);
+            ASSERT_TRUE (host.restoreState ({ swap }));
+            swapped = host.saveState();
+        }
+
+        std::atomic<int> failures{ 0 };
+        const auto instantiateRestoreAndFree = [&]
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                Lv2TestHost host (pluginUri, sampleRate, blockSize);
+                const auto restored = host.isLoaded() && host.restoreState ({ swap });
+                failures += restored && host.saveState() == swapped ? 0 : 1;
+            }
+        };
+
+        runTogether ({ instantiateRestoreAndFree,
+                       instantiateRestoreAndFree,
+                       instantiateRestoreAndFree,
+                       instantiateRestoreAndFree });
+        EXPECT_EQ (failures, 0);
+
+        // The last instance to go shut JUCE down; the next one starts it again.
+        Lv2TestHost after (pluginUri, sampleRate, blockSize);
+        ASSERT_TRUE (after.isLoaded()) << after.getError();
+        EXPECT_TRUE (after.restoreState ({ swap }));
+        EXPECT_EQ (after.saveState(), swapped);
     }
 
     TEST_F (Lv2Host, EditorOpensInTheHostWindowAtItsSize)

@@ -202,11 +202,21 @@ void Lv2TestHost::resetAtomBuffers()
 void Lv2TestHost::process (const float* const* inputs, float* const* outputs, uint32_t numFrames)
 {
     for (size_t i = 0; i < audioInputs.size(); ++i)
-        lilv_instance_connect_port (instance, audioInputs[i], const_cast<float*> (inputs[i]));
+        connectAudioPort (audioInputs[i], const_cast<float*> (inputs[i]));
 
     for (size_t i = 0; i < audioOutputs.size(); ++i)
-        lilv_instance_connect_port (instance, audioOutputs[i], outputs[i]);
+        connectAudioPort (audioOutputs[i], outputs[i]);
 
+    run (numFrames);
+}
+
+void Lv2TestHost::connectAudioPort (uint32_t index, float* buffer)
+{
+    lilv_instance_connect_port (instance, index, buffer);
+}
+
+void Lv2TestHost::run (uint32_t numFrames)
+{
     resetAtomBuffers();
     lilv_instance_run (instance, numFrames);
 }
@@ -283,6 +293,18 @@ bool Lv2TestHost::restoreState (const std::vector<StateProperty>& properties)
 
     return state->restore (lilv_instance_get_handle (instance), retrieve, &saved, 0, featurePointers.data())
            == LV2_STATE_SUCCESS;
+}
+
+bool Lv2TestHost::restorePresetFile (const std::string& path)
+{
+    auto* const preset = lilv_state_new_from_file (world, &uridMap, nullptr, path.c_str());
+
+    if (preset == nullptr)
+        return false;
+
+    lilv_state_restore (preset, instance, nullptr, nullptr, 0, featurePointers.data());
+    lilv_state_free (preset);
+    return true;
 }
 
 bool Lv2TestHost::openEditor (unsigned long parentWindow, std::function<void()> handleHostEvents)

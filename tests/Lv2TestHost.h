@@ -49,8 +49,18 @@ public:
     /** Runs one block of at most the maximum block length. */
     void process (const float* const* inputs, float* const* outputs, uint32_t numFrames);
 
+    /** Connects the audio port with the index to the buffer, or leaves it unconnected for null. */
+    void connectAudioPort (uint32_t index, float* buffer);
+
+    /** Runs one block on the buffers the audio ports are connected to now. */
+    void run (uint32_t numFrames);
+
     std::vector<StateProperty> saveState();
     bool restoreState (const std::vector<StateProperty>& state);
+
+    /** Restores the state in a preset's Turtle file through lilv, as hosts load presets; false if
+        lilv could not read a state from the file. */
+    bool restorePresetFile (const std::string& path);
 
     /** Instantiates the plug-in's first UI inside the X window; false if it could not. The host's
         own events (those of the window, say) are handled before each idle of the UI, as in the loop
@@ -78,9 +88,10 @@ public:
     /** The size the UI last asked its host for; zero before it asked. */
     std::pair<int, int> getRequestedEditorSize() const noexcept { return requestedEditorSize; }
 
-    /** The bytes of text in JUCE's own base64 form, in which JUCE's wrapper keeps a processor's
-        state as a string property: the byte count, a dot, then six bits a character, lowest bits
-        first. Empty for text not in that form. Hosts without JUCE read states with this.
+    /** The bytes of text in JUCE's own base64 form, in which Brindle.lv2 keeps the processor's
+        state as a string property, as JUCE's wrapper did: the byte count, a dot, then six bits a
+        character, lowest bits first. Empty for text not in that form. Hosts without JUCE read
+        states with this.
     */
     static std::vector<unsigned char> decodeJuceBase64 (const std::string& text);
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <set>
-#include <tuple>
 
 namespace
 {
@@ -69,7 +69,7 @@ namespace
         return counts;
     }
 
-    TEST_F (Lv2Tools, InfoShowsTwoAudioInputsTwoAudioOutputsAndTheUi)
+    TEST_F (Lv2Tools, InfoShowsTheMakerWithoutAnEmailTwoAudioInputsTwoAudioOutputsAndTheUi)
     {
         const auto result = run ({ "lv2info", pluginUri });
         ASSERT_EQ (result.exitCode, 0) << result.output;
@@ -77,6 +77,9 @@ namespace
 
         EXPECT_TRUE (lines.contains ("\tName:              " + juce::String (BrindleIdentity::name)));
         EXPECT_TRUE (lines.contains ("\tAuthor:            " + juce::String (BrindleIdentity::vendor)));
+        EXPECT_TRUE (lines.contains ("\tAuthor Homepage:   " + juce::String (BrindleIdentity::webAddress)));
+        EXPECT_TRUE (lines.contains ("\tClass:             Mixer Plugin"));
+        EXPECT_FALSE (result.output.contains ("Author Email")) << result.output;
 
         const auto ports = countAudioPorts (lines);
         EXPECT_EQ (ports.audioInputs, 2);
@@ -124,23 +127,7 @@ namespace
         EXPECT_EQ (valueAt ({ LILV_NS_DOAP "release", LILV_NS_DOAP "revision" }), version);
     }
 
-    using Finding = std::tuple<juce::String, juce::String, juce::String>;
-
-    /** lv2_validate's findings: the error line, the predicate and the object of each. */
-    std::set<Finding> validatorErrors (const juce::String& output)
-    {
-        std::set<Finding> errors;
-        auto lines = juce::StringArray::fromLines (output);
-        lines.removeEmptyStrings();
-
-        for (int i = 0; i + 3 < lines.size(); ++i)
-            if (lines[i].startsWith ("error:"))
-                errors.insert ({ lines[i].trim(), lines[i + 2].trim(), lines[i + 3].trim() });
-
-        return errors;
-    }
-
-    TEST_F (Lv2Tools, TurtleHasOnlyTheFindingsOfJucesOwnGenerator)
+    TEST_F (Lv2Tools, ValidatorFindsNothingInTheTurtle)
     {
         juce::StringArray arguments ("lv2_validate");
 
@@ -150,30 +137,102 @@ namespace
         ASSERT_EQ (arguments.size(), 4) << "manifest.ttl, dsp.ttl and ui.ttl";
         const auto result = run (arguments);
 
-        // JUCE 7.0.5 writes these for every plug-in: it gives the plug-in doap properties without
-        // typing it a doap:Project, and lists two UI features in the wrong properties. Hosts read
-        // them all; anything beyond them is ours.
-        const std::set<Finding> jucesFindings{
-            { "error: Subject not in domain <http://usefulinc.com/ns/doap#Project>",
-              "http://usefulinc.com/ns/doap#maintainer",
-              "" },
-            { "error: Subject not in domain <http://usefulinc.com/ns/doap#Project>",
-              "http://usefulinc.com/ns/doap#release",
-              "" },
-            { "error: Object not in range <http://lv2plug.in/ns/lv2core#ExtensionData>",
-              "http://lv2plug.in/ns/lv2core#extensionData",
-              "http://lv2plug.in/ns/extensions/ui#noUserResize" },
-            { "error: Object not in range <http://lv2plug.in/ns/lv2core#Feature>",
-              "http://lv2plug.in/ns/lv2core#optionalFeature",
-              "http://lv2plug.in/ns/ext/options#interface" },
-        };
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains ("Found 0 errors")) << result.output;
+        EXPECT_FALSE (result.output.contains ("error:")) << result.output;
+        EXPECT_FALSE (result.output.contains ("warning:")) << result.output;
+    }
 
-        std::set<Finding> named;
+    /** A world with the bundle loaded, and the plug-in in it, freed together. */
+    struct LoadedPlugin
+    {
+        LoadedPlugin()
+        {
+            lilv_world_load_all (world);
+            auto* const uri = lilv_new_uri (world, pluginUri.toRawUTF8());
+            plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
+            lilv_node_free (uri);
+        }
 
-        // The doap objects are blank nodes, whose labels change from run to run.
-        for (const auto& [error, predicate, object] : validatorErrors (result.output))
-            named.insert ({ error, predicate, object.startsWith ("b") ? juce::String() : object });
+        ~LoadedPlugin() { lilv_world_free (world); }
 
-        EXPECT_EQ (named, jucesFindings) << result.output;
+        /** The URIs of the plug-in's features of one kind, sorted. */
+        std::set<juce::String> features (LilvNodes* nodes) const
+        {
+            std::set<juce::String> uris;
+
+            LILV_FOREACH (nodes, i, nodes)
+            uris.insert (lilv_node_as_uri (lilv_nodes_get (nodes, i)));
+
+            lilv_nodes_free (nodes);
+            return uris;
+        }
+
+        LilvWorld* const world = lilv_world_new();
+        const LilvPlugin* plugin = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (LoadedPlugin)
+    };
+
+    TEST_F (Lv2Tools, HostsNeedNoFeatureOfTheirsAndTheStateMayUseTheUridMap)
+    {
+        const LoadedPlugin loaded;
+        ASSERT_NE (loaded.plugin, nullptr);
+
+        EXPECT_TRUE (loaded.features (lilv_plugin_get_required_features (loaded.plugin)).empty());
+        EXPECT_EQ (
+            loaded.features (lilv_plugin_get_optional_features (loaded.plugin)),
+            (std::set<juce::String>{ LILV_NS_LV2 "hardRTCapable", "http://lv2plug.in/ns/ext/urid#map" }));
+        EXPECT_EQ (loaded.features (lilv_plugin_get_extension_data (loaded.plugin)),
+                   (std::set<juce::String>{ "http://lv2plug.in/ns/ext/state#interface" }));
+    }
+
+    struct PortRow
+    {
+        const char* symbol;
+        const char* name;
+        bool input;
+        const char* designation;
+    };
+
+    // Hosts' projects name the ports by these indices and symbols.
+    const PortRow ports[] = {
+        { "audio_in_1", "Audio In 1", true, "http://lv2plug.in/ns/ext/port-groups#left" },
+        { "audio_in_2", "Audio In 2", true, "http://lv2plug.in/ns/ext/port-groups#right" },
+        { "audio_out_1", "Audio Out 1", false, "http://lv2plug.in/ns/ext/port-groups#left" },
+        { "audio_out_2", "Audio Out 2", false, "http://lv2plug.in/ns/ext/port-groups#right" },
+    };
+
+    TEST_F (Lv2Tools, TheFourAudioPortsKeepTheirIndicesSymbolsNamesAndSides)
+    {
+        const LoadedPlugin loaded;
+        ASSERT_NE (loaded.plugin, nullptr);
+        ASSERT_EQ (lilv_plugin_get_num_ports (loaded.plugin), std::size (ports));
+
+        auto* const audio = lilv_new_uri (loaded.world, LILV_URI_AUDIO_PORT);
+        auto* const input = lilv_new_uri (loaded.world, LILV_URI_INPUT_PORT);
+        auto* const output = lilv_new_uri (loaded.world, LILV_URI_OUTPUT_PORT);
+        auto* const designation = lilv_new_uri (loaded.world, LILV_NS_LV2 "designation");
+
+        for (uint32_t index = 0; index < std::size (ports); ++index)
+        {
+            const auto& row = ports[index];
+            SCOPED_TRACE (row.symbol);
+            const auto* const port = lilv_plugin_get_port_by_index (loaded.plugin, index);
+            ASSERT_NE (port, nullptr);
+
+            EXPECT_STREQ (lilv_node_as_string (lilv_port_get_symbol (loaded.plugin, port)), row.symbol);
+            auto* const name = lilv_port_get_name (loaded.plugin, port);
+            EXPECT_STREQ (lilv_node_as_string (name), row.name);
+            lilv_node_free (name);
+            EXPECT_TRUE (lilv_port_is_a (loaded.plugin, port, audio));
+            EXPECT_TRUE (lilv_port_is_a (loaded.plugin, port, row.input ? input : output));
+            auto* const side = lilv_port_get (loaded.plugin, port, designation);
+            EXPECT_STREQ (side != nullptr ? lilv_node_as_uri (side) : "", row.designation);
+            lilv_node_free (side);
+        }
+
+        for (auto* node : { audio, input, output, designation })
+            lilv_node_free (node);
     }
 } // namespace

@@ -1,12 +1,11 @@
 #include "TestHost.h"
+#include "tests/RunTogether.h"
 #include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
-#include <functional>
-#include <thread>
 #include <vector>
 
 namespace
@@ -15,28 +14,6 @@ namespace
 
     const auto swapState = StateBlobBytes::of (R"(<BrindleState M11="0" M12="1" M21="1" M22="0"/>)");
     const auto defaultState = StateBlobBytes::of (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)");
-
-    /** Runs each piece of work on a thread of its own, all let go at once. */
-    void runTogether (const std::vector<std::function<void()>>& work)
-    {
-        std::atomic<bool> go{ false };
-        std::vector<std::thread> threads;
-
-        for (const auto& w : work)
-            threads.emplace_back (
-                [&go, &w]
-                {
-                    while (!go)
-                        std::this_thread::yield();
-
-                    w();
-                });
-
-        go = true;
-
-        for (auto& thread : threads)
-            thread.join();
-    }
 
     TEST (VstBindingThreads, FourThreadsCreateAndCloseInstancesAtOnce)
     {

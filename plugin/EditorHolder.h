@@ -5,13 +5,16 @@
 #include <memory>
 
 /** Holds one editor window at its top-left corner, sized to it, inside a window of the host. */
-class VstEditorHolder : public juce::Component
+class EditorHolder : public juce::Component
 {
 public:
-    VstEditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> editor);
+    EditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> editor);
+
+    /** The processor's editor in a new holder; null if the processor makes none. */
+    static std::unique_ptr<EditorHolder> makeFor (juce::AudioProcessor& processor);
 
     /** Tells the processor that its editor goes, then deletes the editor. */
-    ~VstEditorHolder() override;
+    ~EditorHolder() override;
 
     /** Embeds this holder in the host's native window: an X11 window id on Linux, an HWND on
         Windows. False, and on no desktop, if there is no such window or no window of the holder's
@@ -24,12 +27,14 @@ public:
     */
     void paintPendingAreas();
 
+    /** The holder's own window inside the host's; null while it is on no desktop. */
+    void* getNativeWindow() const;
+
 private:
     void showIn (void* hostWindow);
-    bool hasNativeWindow() const;
 
     juce::AudioProcessor& owner;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VstEditorHolder)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorHolder)
 };

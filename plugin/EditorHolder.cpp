@@ -1,9 +1,8 @@
-#include "VstEditorHolder.h"
+#include "EditorHolder.h"
 
 #include "XRequestCheck.h"
 
-VstEditorHolder::VstEditorHolder (juce::AudioProcessor& processor,
-                                  std::unique_ptr<juce::AudioProcessorEditor> ed)
+EditorHolder::EditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> ed)
     : owner (processor)
     , editor (std::move (ed))
 {
@@ -13,21 +12,31 @@ VstEditorHolder::VstEditorHolder (juce::AudioProcessor& processor,
     setSize (editor->getWidth(), editor->getHeight());
 }
 
-VstEditorHolder::~VstEditorHolder()
+std::unique_ptr<EditorHolder> EditorHolder::makeFor (juce::AudioProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+    if (editor == nullptr)
+        return {};
+
+    return std::make_unique<EditorHolder> (processor, std::move (editor));
+}
+
+EditorHolder::~EditorHolder()
 {
     owner.editorBeingDeleted (editor.get());
     removeChildComponent (editor.get());
     editor.reset();
 }
 
-bool VstEditorHolder::attachToHostWindow (void* hostWindow)
+bool EditorHolder::attachToHostWindow (void* hostWindow)
 {
     if (hostWindow == nullptr)
         return false;
 
     // A host window that is not there shows on X11 only as the server's error, on Windows as no
     // window made.
-    if (XRequestCheck::succeeds ([this, hostWindow] { showIn (hostWindow); }) && hasNativeWindow())
+    if (XRequestCheck::succeeds ([this, hostWindow] { showIn (hostWindow); }) && getNativeWindow() != nullptr)
         return true;
 
     // Every request on a window the server refused fails as well, its removal's too.
@@ -35,20 +44,20 @@ bool VstEditorHolder::attachToHostWindow (void* hostWindow)
     return false;
 }
 
-void VstEditorHolder::showIn (void* hostWindow)
+void EditorHolder::showIn (void* hostWindow)
 {
     setVisible (false);
     addToDesktop (0, hostWindow);
     setVisible (true);
 }
 
-bool VstEditorHolder::hasNativeWindow() const
+void* EditorHolder::getNativeWindow() const
 {
     const auto* const peer = getPeer();
-    return peer != nullptr && peer->getNativeHandle() != nullptr;
+    return peer != nullptr ? peer->getNativeHandle() : nullptr;
 }
 
-void VstEditorHolder::paintPendingAreas()
+void EditorHolder::paintPendingAreas()
 {
     if (auto* const peer = getPeer())
         peer->performAnyPendingRepaintsNow();

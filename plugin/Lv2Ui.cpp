@@ -1,0 +1,132 @@
+#include "Lv2Ui.h"
+
+#include "BrindleAudioProcessor.h"
+#include "BrindleIdentity.h"
+#include "EditorHolder.h"
+#include "HostDrivenEventLoop.h"
+#include "Lv2Binding.h"
+#include "Lv2Features.h"
+#include "SharedGuiServices.h"
+
+#include <lv2/instance-access/instance-access.h>
+
+#include <string_view>
+
+const LV2UI_Descriptor& Lv2Ui::descriptor() noexcept
+{
+    static const LV2UI_Descriptor ui{ BrindleIdentity::lv2UiUri,
+                                      instantiate,
+                                      cleanup,
+                                      nullptr,
+                                      extensionData };
+    return ui;
+}
+
+Lv2Ui::Lv2Ui (std::unique_ptr<EditorHolder> h) noexcept
+    : holder (std::move (h))
+{
+}
+
+Lv2Ui::~Lv2Ui() = default;
+
+LV2UI_Handle Lv2Ui::instantiate (const LV2UI_Descriptor*,
+                                 const char*,
+                                 const char*,
+                                 LV2UI_Write_Function,
+                                 LV2UI_Controller,
+                                 LV2UI_Widget* widget,
+                                 const LV2_Feature* const* features) noexcept
+{
+    if (widget == nullptr)
+        return nullptr;
+
+    try
+    {
+        const std::scoped_lock lock (SharedGuiServices::lock());
+        SharedGuiServices::addUser();
+
+        try
+        {
+            if (auto holder = openEditor (features))
+            {
+                *widget = holder->getNativeWindow();
+                return new Lv2Ui (std::move (holder));
+            }
+        }
+        catch (...)
+        {
+        }
+
+        SharedGuiServices::removeUser();
+    }
+    catch (...)
+    {
+    }
+
+    return nullptr;
+}
+
+// The editor embedded in the host's window and its size told to the host; null if either the
+// window or the instance is missing, or the editor could not be embedded.
+std::unique_ptr<EditorHolder> Lv2Ui::openEditor (const LV2_Feature* const* features)
+{
+    auto* const parent = Lv2Features::find (features, LV2_UI__parent);
+    auto* const processor = Lv2Binding::processorOf (Lv2Features::find (features, LV2_INSTANCE_ACCESS_URI));
+
+    if (parent == nullptr || processor == nullptr)
+        return {};
+
+    HostDrivenEventLoop::claimMessageThread();
+    auto holder = EditorHolder::makeFor (*processor);
+
+    if (holder == nullptr || !holder->attachToHostWindow (parent))
+        return {};
+
+    if (const auto* const resize =
+            static_cast<const LV2UI_Resize*> (Lv2Features::find (features, LV2_UI__resize));
+        resize != nullptr && resize->ui_resize != nullptr)
+        resize->ui_resize (resize->handle, holder->getWidth(), holder->getHeight());
+
+    return holder;
+}
+
+void Lv2Ui::cleanup (LV2UI_Handle ui) noexcept
+{
+    if (ui == nullptr)
+        return;
+
+    try
+    {
+        const std::scoped_lock lock (SharedGuiServices::lock());
+        HostDrivenEventLoop::claimMessageThread();
+        delete static_cast<Lv2Ui*> (ui);
+        SharedGuiServices::removeUser();
+    }
+    catch (...)
+    {
+    }
+}
+
+int Lv2Ui::idle (LV2UI_Handle ui) noexcept
+{
+    if (ui == nullptr)
+        return 1;
+
+    try
+    {
+        HostDrivenEventLoop::claimMessageThread();
+        HostDrivenEventLoop::processPendingEvents();
+        static_cast<Lv2Ui*> (ui)->holder->paintPendingAreas();
+    }
+    catch (...)
+    {
+    }
+
+    return 0;
+}
+
+const void* Lv2Ui::extensionData (const char* uri) noexcept
+{
+    static const LV2UI_Idle_Interface idleInterface{ idle };
+    return uri != nullptr && std::string_view (uri) == LV2_UI__idleInterface ? &idleInterface : nullptr;
+}
