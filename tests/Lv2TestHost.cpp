@@ -283,6 +283,18 @@ bool Lv2TestHost::restoreState (const std::vector<StateProperty>& properties)
            == LV2_STATE_SUCCESS;
 }
 
+bool Lv2TestHost::restoreStateFile (const std::string& path)
+{
+    auto* const state = lilv_state_new_from_file (world, &uridMap, nullptr, path.c_str());
+
+    if (state == nullptr)
+        return false;
+
+    lilv_state_restore (state, instance, nullptr, nullptr, 0, featurePointers.data());
+    lilv_state_free (state);
+    return true;
+}
+
 bool Lv2TestHost::openEditor (unsigned long parentWindow, std::function<void()> handleHostEvents)
 {
     hostEvents = std::move (handleHostEvents);

@@ -1,0 +1,133 @@
+#include "Lv2TestHost.h"
+#include "plugin/BrindleIdentity.h"
+#include "tests/Lv2Bundle.h"
+#include "tests/StereoWav.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace
+{
+    const std::string pluginUri = BrindleIdentity::lv2Uri;
+    const std::string stateKey = pluginUri + ":StateString";
+    const juce::File fixtures (BRINDLE_TEST_FIXTURES);
+    constexpr double sampleRate = 48000.0;
+    constexpr uint32_t blockSize = 512;
+
+    /** The state of a project saved by a host, and how that host hands it to the plug-in. */
+    struct SavedProject
+    {
+        const char* host;
+        const char* file;
+        std::function<bool (Lv2TestHost&, const juce::File&)> restore;
+        double m[2][2];
+    };
+
+    // Ardour keeps each LV2 state as Turtle in the session's plugins folder and restores it
+    // through lilv.
+    bool restoreLikeArdour (Lv2TestHost& host, const juce::File& stateFile)
+    {
+        return host.restoreStateFile (stateFile.getFullPathName().toStdString());
+    }
+
+    // Carla keeps the state's properties as CustomData in its project and hands each value to
+    // the plug-in's state interface.
+    bool restoreLikeCarla (Lv2TestHost& host, const juce::File& project)
+    {
+        const auto xml = juce::parseXML (project);
+
+        if (xml == nullptr)
+            return false;
+
+        std::vector<Lv2TestHost::StateProperty> state;
+
+        for (const auto* plugin : xml->getChildWithTagNameIterator ("Plugin"))
+            if (const auto* data = plugin->getChildByName ("Data"))
+                for (const auto* custom : data->getChildWithTagNameIterator ("CustomData"))
+                {
+                    const auto value = custom->getChildElementAllSubText ("Value", {}).trim();
+                    state.push_back ({ custom->getChildElementAllSubText ("Key", {}).toStdString(),
+                                       custom->getChildElementAllSubText ("Type", {}).toStdString(),
+                                       std::string (value.toRawUTF8(), value.getNumBytesAsUTF8() + 1) });
+                }
+
+        return !state.empty() && host.restoreState (state);
+    }
+
+    /** The BrindleState element inside the state the plug-in saves now. */
+    std::unique_ptr<juce::XmlElement> savedStateXml (Lv2TestHost& host)
+    {
+        for (const auto& property : host.saveState())
+        {
+            if (property.key != stateKey)
+                continue;
+
+            const auto blob = Lv2TestHost::decodeJuceBase64 (property.value);
+
+            if (blob.size() <= 8)
+                return {};
+
+            const auto length = juce::ByteOrder::littleEndianInt (blob.data() + 4);
+            const auto* text = reinterpret_cast<const char*> (blob.data() + 8);
+            return juce::parseXML (
+                juce::String::fromUTF8 (text, (int) std::min<size_t> (length, blob.size() - 8)));
+        }
+
+        return {};
+    }
+
+    juce::AudioBuffer<float> process (Lv2TestHost& host, const juce::AudioBuffer<float>& input)
+    {
+        juce::AudioBuffer<float> output (2, input.getNumSamples());
+
+        for (int start = 0; start < input.getNumSamples(); start += (int) blockSize)
+        {
+            const auto n = juce::jmin ((int) blockSize, input.getNumSamples() - start);
+            const float* inputs[] = { input.getReadPointer (0, start), input.getReadPointer (1, start) };
+            float* outputs[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+            host.process (inputs, outputs, (uint32_t) n);
+        }
+
+        return output;
+    }
+
+    class SavedProjects : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { Lv2Bundle::putOnLv2Path(); }
+    };
+
+    TEST_F (SavedProjects, RestoreTheirCoefficientsInThePlugin)
+    {
+        const SavedProject projects[] = {
+            { "Ardour 7",
+              "ardour-session/plugins/191/state1/state.ttl",
+              restoreLikeArdour,
+              { { 0.25, -1.5 }, { 2.0, 0.001 } } },
+            { "Carla", "carla/brindle.carxp", restoreLikeCarla, { { -0.75, 3.0 }, { 0.125, -2.5 } } },
+        };
+        const auto input = StereoWav::signal (4096, sampleRate);
+
+        for (const auto& project : projects)
+        {
+            SCOPED_TRACE (project.host);
+            Lv2TestHost host (pluginUri, sampleRate, blockSize);
+            ASSERT_TRUE (host.isLoaded()) << host.getError();
+            ASSERT_TRUE (project.restore (host, fixtures.getChildFile (project.file)));
+
+            const auto xml = savedStateXml (host);
+            ASSERT_NE (xml, nullptr);
+            EXPECT_EQ (xml->getTagName(), "BrindleState");
+            const char* names[2][2] = { { "M11", "M12" }, { "M21", "M22" } };
+
+            for (int o = 0; o < 2; ++o)
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute (names[o][i], HUGE_VAL), project.m[o][i])
+                        << names[o][i];
+
+            EXPECT_LT (StereoWav::largestError (input, process (host, input), project.m), 1e-6);
+        }
+    }
+} // namespace
