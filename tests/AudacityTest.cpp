@@ -77,6 +77,7 @@ namespace
         {
             juce::StringArray fields;
             fields.addTokens (line, " ", "\"");
+            fields.removeEmptyStrings();
 
             if (fields.size() > 1 && fields[1].unquoted() == name)
                 return fields[0].unquoted();
@@ -127,10 +128,19 @@ namespace
 
         writeSettings (home.path(), true);
         BackgroundProcess audacity ({ "audacity" }, temp.file ("audacity.log"));
-        AudacityScriptPipe pipe (seconds (30));
-        ASSERT_TRUE (pipe.isConnected()) << audacity.output();
 
-        const auto commands = pipe.send ("GetInfo: Type=Commands Format=Brief", seconds (30));
+        // While it starts, Audacity may make its pipes anew and leave a client on the old ones
+        // unanswered; so the first command is sent again on new pipes until one answers.
+        std::unique_ptr<AudacityScriptPipe> pipe;
+        juce::String commands;
+        waitUntil (
+            [&]
+            {
+                pipe = std::make_unique<AudacityScriptPipe> (seconds (5));
+                commands = pipe->send ("GetInfo: Type=Commands Format=Brief", seconds (5));
+                return pipe->lastSucceeded() || !audacity.isRunning();
+            },
+            seconds (60));
         const auto id = commandId (commands, name);
         ASSERT_TRUE (id.isNotEmpty())
             << "Audacity lists no effect " << name << " (" << (commands.isEmpty() ? "no answer" : "an answer")
@@ -147,10 +157,11 @@ namespace
                                      id + ":",
                                      "Export2: Filename=\"" + out.getFullPathName() + "\" NumChannels=2" })
         {
-            const auto answer = pipe.send (command, seconds (30));
-            ASSERT_TRUE (pipe.lastSucceeded()) << command << ": " << answer;
+            const auto answer = pipe->send (command, seconds (30));
+            ASSERT_TRUE (pipe->lastSucceeded()) << command << ": " << answer;
         }
 
-        EXPECT_LE (StereoWav::largestError (StereoWav::read (in), StereoWav::read (out), identity), 1.0 / 32768.0);
+        EXPECT_LE (StereoWav::largestError (StereoWav::read (in), StereoWav::read (out), identity),
+                   1.0 / 32768.0);
     }
 } // namespace
