@@ -1,7 +1,10 @@
 #include "Lv2TestHost.h"
 #include "plugin/BrindleIdentity.h"
+#include "tests/ChildRun.h"
+#include "tests/InstalledProgram.h"
 #include "tests/Lv2Bundle.h"
 #include "tests/StereoWav.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -56,26 +59,40 @@ namespace
         return !state.empty() && host.restoreState (state);
     }
 
+    /** The element in a state string: JUCE's base64 text of the blob, whose text follows the
+        magic number and the length. */
+    std::unique_ptr<juce::XmlElement> xmlOf (const std::string& stateString)
+    {
+        const auto blob = Lv2TestHost::decodeJuceBase64 (stateString);
+
+        if (blob.size() <= 8)
+            return {};
+
+        const auto length = juce::ByteOrder::littleEndianInt (blob.data() + 4);
+        const auto* text = reinterpret_cast<const char*> (blob.data() + 8);
+        return juce::parseXML (
+            juce::String::fromUTF8 (text, (int) std::min<size_t> (length, blob.size() - 8)));
+    }
+
     /** The BrindleState element inside the state the plug-in saves now. */
     std::unique_ptr<juce::XmlElement> savedStateXml (Lv2TestHost& host)
     {
         for (const auto& property : host.saveState())
-        {
-            if (property.key != stateKey)
-                continue;
-
-            const auto blob = Lv2TestHost::decodeJuceBase64 (property.value);
-
-            if (blob.size() <= 8)
-                return {};
-
-            const auto length = juce::ByteOrder::littleEndianInt (blob.data() + 4);
-            const auto* text = reinterpret_cast<const char*> (blob.data() + 8);
-            return juce::parseXML (
-                juce::String::fromUTF8 (text, (int) std::min<size_t> (length, blob.size() - 8)));
-        }
+            if (property.key == stateKey)
+                return xmlOf (property.value);
 
         return {};
+    }
+
+    void expectCoefficients (const juce::XmlElement* xml, const double (&m)[2][2])
+    {
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getTagName(), "BrindleState");
+        const char* names[2][2] = { { "M11", "M12" }, { "M21", "M22" } };
+
+        for (int o = 0; o < 2; ++o)
+            for (int i = 0; i < 2; ++i)
+                EXPECT_DOUBLE_EQ (xml->getDoubleAttribute (names[o][i], HUGE_VAL), m[o][i]) << names[o][i];
     }
 
     juce::AudioBuffer<float> process (Lv2TestHost& host, const juce::AudioBuffer<float>& input)
@@ -117,17 +134,57 @@ namespace
             ASSERT_TRUE (host.isLoaded()) << host.getError();
             ASSERT_TRUE (project.restore (host, fixtures.getChildFile (project.file)));
 
-            const auto xml = savedStateXml (host);
-            ASSERT_NE (xml, nullptr);
-            EXPECT_EQ (xml->getTagName(), "BrindleState");
-            const char* names[2][2] = { { "M11", "M12" }, { "M21", "M22" } };
-
-            for (int o = 0; o < 2; ++o)
-                for (int i = 0; i < 2; ++i)
-                    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute (names[o][i], HUGE_VAL), project.m[o][i])
-                        << names[o][i];
-
+            expectCoefficients (savedStateXml (host).get(), project.m);
             EXPECT_LT (StereoWav::largestError (input, process (host, input), project.m), 1e-6);
         }
+    }
+
+    /** The state string in a state.ttl that Ardour wrote. */
+    std::string stateStringIn (const juce::File& stateFile)
+    {
+        return stateFile.loadFileAsString()
+            .fromFirstOccurrenceOf (":StateString> \"", false, false)
+            .upToFirstOccurrenceOf ("\"", false, false)
+            .toStdString();
+    }
+
+    // Ardour restores the session's state into the plug-in and, saving, asks the plug-in for its
+    // state again: it keeps the old state folder if the two are equal and writes a new one if not.
+    // Either way the session then names the folder that holds what the plug-in saved.
+    TEST_F (SavedProjects, ArdourLoadsTheSessionAndSavesTheSameCoefficients)
+    {
+        if (!isInstalled ("ardour7-lua"))
+            GTEST_SKIP() << "ardour7-lua (ardour) is not installed";
+
+        const TempFolder temp;
+        const auto session = temp.file ("session");
+        ASSERT_TRUE (fixtures.getChildFile ("ardour-session").copyDirectoryTo (session));
+        const auto script = temp.write ("resave.lua",
+                                        "assert (load_session (\"" + session.getFullPathName()
+                                            + "\", \"brindle-session\"))\n"
+                                              "Session:save_state (\"\", false, false, false, false, false)\n"
+                                              "close_session ()\n");
+        const auto run = ChildRun::of ({ "ardour7-lua", script.getFullPathName() }, true, 120000);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto xml = juce::parseXML (session.getChildFile ("brindle-session.ardour"));
+        ASSERT_NE (xml, nullptr);
+        const auto* routes = xml->getChildByName ("Routes");
+        ASSERT_NE (routes, nullptr);
+        const juce::XmlElement* processor = nullptr;
+
+        for (auto* route : routes->getChildWithTagNameIterator ("Route"))
+            for (auto* p : route->getChildWithTagNameIterator ("Processor"))
+                if (p->getStringAttribute ("unique-id") == juce::String (pluginUri))
+                    processor = p;
+
+        ASSERT_NE (processor, nullptr) << run.output;
+        const auto* lv2 = processor->getChildByName ("lv2");
+        ASSERT_NE (lv2, nullptr);
+        const auto stateFile = session.getChildFile ("plugins")
+                                   .getChildFile (processor->getStringAttribute ("id"))
+                                   .getChildFile (lv2->getStringAttribute ("state-dir"))
+                                   .getChildFile ("state.ttl");
+        expectCoefficients (xmlOf (stateStringIn (stateFile)).get(), { { 0.25, -1.5 }, { 2.0, 0.001 } });
     }
 } // namespace
