@@ -109,7 +109,10 @@ namespace
         const auto swapState = Lv2ToolTarget::fromEnvironment ("BRINDLE_LV2_TOOLS_SWAP_STATE", {});
 
         if (!Lv2ToolTarget::isBrindle())
-            return { { "swap", juce::File (swapState), { { 0.0, 1.0 }, { 1.0, 0.0 } } } };
+            return swapState.isEmpty() ? std::vector<StateCase>()
+                                       : std::vector<StateCase>{ { "swap",
+                                                                   juce::File (swapState),
+                                                                   { { 0.0, 1.0 }, { 1.0, 0.0 } } } };
 
         return { { "swap preset",
                    stateFolderOf (temp, factoryPresets.getChildFile ("swap.xml")),
@@ -136,7 +139,11 @@ namespace
         const auto sourcePorts = waitForAudioPorts (sourceClient, source);
         ASSERT_EQ (sourcePorts.outputs.size(), 2) << source.output();
 
-        for (const auto& state : stateCases (temp))
+        const auto states = stateCases (temp);
+        ASSERT_FALSE (states.empty())
+            << "BRINDLE_LV2_TOOLS_SWAP_STATE names no state folder for " << Lv2ToolTarget::uri();
+
+        for (const auto& state : states)
         {
             SCOPED_TRACE (state.name);
             BackgroundProcess jalv ({ "jalv",

@@ -7,7 +7,8 @@
 
 /** The plug-in that the tests of other programs' LV2 hosts run: the build's Brindle.lv2, or the
     bundle and URI in BRINDLE_LV2_TOOLS_BUNDLE and BRINDLE_LV2_TOOLS_URI, so that a failure can be
-    told apart from one of the harness by running a plug-in those hosts are known to load.
+    told apart from one of the harness by running a plug-in those hosts are known to load. For such
+    a plug-in BRINDLE_LV2_TOOLS_SWAP_STATE names a state folder in which it swaps the channels.
 */
 namespace Lv2ToolTarget
 {
