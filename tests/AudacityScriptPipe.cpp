@@ -1,5 +1,6 @@
 #include "AudacityScriptPipe.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>

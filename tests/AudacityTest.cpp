@@ -1,5 +1,6 @@
 #include "tests/AudacityScriptPipe.h"
 #include "tests/BackgroundProcess.h"
+#include "tests/BoundedRun.h"
 #include "tests/InstalledProgram.h"
 #include "tests/Lv2ToolTarget.h"
 #include "tests/ScopedHome.h"
@@ -112,6 +113,8 @@ namespace
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             GTEST_SKIP() << "needs an X display";
 
+        // Every wait below has its deadline; this ends a run that still hangs, and Audacity with it.
+        const BoundedRun watchdog ("Audacity", 240);
         const ScopedHome home;
         const TempFolder temp;
         ::setenv ("LV2_PATH", Lv2ToolTarget::lv2PathIn (temp).toRawUTF8(), 1);

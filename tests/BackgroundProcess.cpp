@@ -3,30 +3,20 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 BackgroundProcess::BackgroundProcess (const juce::StringArray& command, const juce::File& output)
     : outputFile (output)
 {
     // A FIFO opened for reading and writing by the child alone: reads block and never end.
-    const auto input = outputFile.getSiblingFile (outputFile.getFileName() + ".in");
-    ::mkfifo (input.getFullPathName().toRawUTF8(), 0600);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, input.getFullPathName().toRawUTF8(), O_RDWR, 0);
-    posix_spawn_file_actions_addopen (&actions,
-                                      1,
-                                      outputFile.getFullPathName().toRawUTF8(),
-                                      O_WRONLY | O_CREAT | O_TRUNC,
-                                      0600);
-    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+    const auto input = outputFile.getSiblingFile (outputFile.getFileName() + ".in").getFullPathName();
+    const auto outputPath = outputFile.getFullPathName();
+    ::mkfifo (input.toRawUTF8(), 0600);
 
     std::vector<char*> arguments;
 
@@ -34,11 +24,21 @@ BackgroundProcess::BackgroundProcess (const juce::StringArray& command, const ju
         arguments.push_back (const_cast<char*> (argument.toRawUTF8()));
 
     arguments.push_back (nullptr);
+    pid = ::fork();
 
-    if (posix_spawnp (&pid, arguments[0], &actions, nullptr, arguments.data(), environ) != 0)
-        pid = -1;
+    if (pid != 0)
+        return;
 
-    posix_spawn_file_actions_destroy (&actions);
+    // It ends with the test, however the test ends: a watchdog's exit or a crash included.
+    ::prctl (PR_SET_PDEATHSIG, SIGKILL);
+    const auto in = ::open (input.toRawUTF8(), O_RDWR);
+    const auto out = ::open (outputPath.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    if (in < 0 || out < 0 || ::dup2 (in, 0) < 0 || ::dup2 (out, 1) < 0 || ::dup2 (out, 2) < 0)
+        ::_exit (127);
+
+    ::execvp (arguments[0], arguments.data());
+    ::_exit (127);
 }
 
 BackgroundProcess::~BackgroundProcess() { stop(); }

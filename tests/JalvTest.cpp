@@ -1,4 +1,5 @@
 #include "tests/BackgroundProcess.h"
+#include "tests/BoundedRun.h"
 #include "tests/ChildRun.h"
 #include "tests/InstalledProgram.h"
 #include "tests/Lv2ToolTarget.h"
@@ -130,6 +131,7 @@ namespace
             if (!isInstalled (program))
                 GTEST_SKIP() << program << " (jalv, jackd2) is not installed";
 
+        const BoundedRun watchdog ("jalv", 120);
         const TempFolder temp;
         ::setenv ("LV2_PATH", Lv2ToolTarget::lv2PathIn (temp).toRawUTF8(), 1);
         DummyJack jack (temp);
