@@ -2,6 +2,7 @@
 #include "plugin/BrindleIdentity.h"
 #include "tests/ChildRun.h"
 #include "tests/InstalledProgram.h"
+#include "tests/Lv2Audio.h"
 #include "tests/Lv2Bundle.h"
 #include "tests/StereoWav.h"
 #include "tests/TempFolder.h"
@@ -95,21 +96,6 @@ namespace
                 EXPECT_DOUBLE_EQ (xml->getDoubleAttribute (names[o][i], HUGE_VAL), m[o][i]) << names[o][i];
     }
 
-    juce::AudioBuffer<float> process (Lv2TestHost& host, const juce::AudioBuffer<float>& input)
-    {
-        juce::AudioBuffer<float> output (2, input.getNumSamples());
-
-        for (int start = 0; start < input.getNumSamples(); start += (int) blockSize)
-        {
-            const auto n = juce::jmin ((int) blockSize, input.getNumSamples() - start);
-            const float* inputs[] = { input.getReadPointer (0, start), input.getReadPointer (1, start) };
-            float* outputs[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
-            host.process (inputs, outputs, (uint32_t) n);
-        }
-
-        return output;
-    }
-
     class SavedProjects : public ::testing::Test
     {
     protected:
@@ -135,7 +121,8 @@ namespace
             ASSERT_TRUE (project.restore (host, fixtures.getChildFile (project.file)));
 
             expectCoefficients (savedStateXml (host).get(), project.m);
-            EXPECT_LT (StereoWav::largestError (input, process (host, input), project.m), 1e-6);
+            EXPECT_LT (StereoWav::largestError (input, processedBy (host, input, (int) blockSize), project.m),
+                       1e-6);
         }
     }
 
