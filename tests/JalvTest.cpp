@@ -61,12 +61,13 @@ namespace
     }
 
     /** A JACK server of its own on the dummy driver, which this process and its children talk to
-        alone: clients find it through JACK_DEFAULT_SERVER and start no other. */
+        alone: clients find it through JACK_DEFAULT_SERVER and start no other. Without real-time
+        scheduling, which a user may not be allowed. */
     struct DummyJack
     {
-        DummyJack (const TempFolder& temp)
+        explicit DummyJack (const TempFolder& temp)
             : name ("brindle-test-" + juce::String (juce::Time::currentTimeMillis()))
-            , server ({ "jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256" },
+            , server ({ "jackd", "--no-realtime", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256" },
                       temp.file ("jackd.log"))
         {
             ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
