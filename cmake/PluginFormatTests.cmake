@@ -1,7 +1,8 @@
 # The LV2 build and the install step, tested the way users meet them.
 
-# Brindle.lv2 as LV2 hosts see it: LV2's own tools (lilv-utils, lv2-dev) list, describe and
-# validate it, and a small host on lilv runs audio, state and UI through it.
+# Brindle.lv2 as LV2 hosts see it: LV2's own tools (lilv-utils, lv2-dev) list, describe,
+# validate, run and time it, a small host on lilv runs audio, state and UI through it and restores
+# the projects Ardour and Carla saved, and jalv and Audacity run it.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LILV REQUIRED IMPORTED_TARGET lilv-0)
 
@@ -12,16 +13,24 @@ target_link_libraries(lv2_test_host PUBLIC PkgConfig::LILV ${CMAKE_DL_LIBS})
 
 add_executable(brindle_lv2_tests
     AllocationCounter.cpp
+    AudacityScriptPipe.cpp
+    AudacityTest.cpp
+    BackgroundProcess.cpp
     HostTestMain.cpp
+    JalvTest.cpp
+    Lv2CommandLineToolTest.cpp
     Lv2HostTest.cpp
     Lv2HostileStateTest.cpp
     Lv2ToolTest.cpp
+    SavedProjectTest.cpp
     TestHost.cpp)
 target_compile_options(brindle_lv2_tests PRIVATE ${BRINDLE_WARNINGS})
 target_compile_definitions(brindle_lv2_tests PRIVATE
     BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
     BRINDLE_PLUGIN_PATH="$<TARGET_FILE:Brindle>"
-    BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
+    BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>"
+    BRINDLE_FACTORY_PRESETS="${PROJECT_SOURCE_DIR}/presets"
+    BRINDLE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
 target_link_libraries(brindle_lv2_tests PRIVATE brindle_editor x_editor_host lv2_test_host GTest::gtest)
 add_dependencies(brindle_lv2_tests BrindleLv2 Brindle brindle-host)
 gtest_discover_tests(brindle_lv2_tests DISCOVERY_TIMEOUT 60)

@@ -14,15 +14,16 @@
     instead of a stuck run), and the growth of the resident memory during the step is measured.
 
     Time and memory limits are generous on purpose: every guarded step should take microseconds
-    and a few kilobytes.
+    and a few kilobytes. A step that drives other programs names a limit of its own.
 */
 class BoundedRun
 {
 public:
     static constexpr int timeLimitSeconds = 10;
 
-    explicit BoundedRun (std::string stepName)
+    explicit BoundedRun (std::string stepName, int limitSeconds = timeLimitSeconds)
         : name (std::move (stepName))
+        , limit (limitSeconds)
         , residentAtStart (residentKiB ("VmRSS:"))
         , watchdog ([this] { watch(); })
     {
@@ -50,9 +51,9 @@ private:
     {
         std::unique_lock<std::mutex> lock (mutex);
 
-        if (!wake.wait_for (lock, std::chrono::seconds (timeLimitSeconds), [this] { return finished; }))
+        if (!wake.wait_for (lock, std::chrono::seconds (limit), [this] { return finished; }))
         {
-            std::fprintf (stderr, "%s: still running after %d s\n", name.c_str(), timeLimitSeconds);
+            std::fprintf (stderr, "%s: still running after %d s\n", name.c_str(), limit);
             std::_Exit (EXIT_FAILURE);
         }
     }
@@ -76,6 +77,7 @@ private:
     }
 
     const std::string name;
+    const int limit;
     const long residentAtStart;
     std::mutex mutex;
     std::condition_variable wake;

@@ -2,9 +2,11 @@
 #include "Lv2TestHost.h"
 #include "TestHost.h"
 #include "plugin/BrindleIdentity.h"
+#include "tests/Lv2Audio.h"
 #include "tests/Lv2Bundle.h"
 #include "tests/RunTogether.h"
 #include "tests/StateBlobBytes.h"
+#include "tests/StereoWav.h"
 #include "tests/TempFolder.h"
 #include "tools/XHostWindow.h"
 
@@ -26,23 +28,6 @@ namespace
     constexpr uint32_t blockSize = 512;
     constexpr double sampleRate = 44100.0;
 
-    juce::AudioBuffer<float> readWav (const juce::File& file)
-    {
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
-        juce::AudioBuffer<float> audio;
-
-        if (reader == nullptr)
-        {
-            ADD_FAILURE() << "cannot read " << file.getFullPathName();
-            return audio;
-        }
-
-        audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-        return audio;
-    }
-
     /** The stereo test signal of the command-line host, as a user would make it. */
     juce::AudioBuffer<float> toneSignal()
     {
@@ -53,23 +38,7 @@ namespace
             tool.start (juce::StringArray{ hostTool, "tone", file.getFullPathName(), "--seconds", "0.5" }));
         tool.waitForProcessToFinish (60000);
         EXPECT_EQ (tool.getExitCode(), 0u) << tool.readAllProcessOutput();
-        return readWav (file);
-    }
-
-    /** The whole signal through the plug-in in blocks of the host's block length. */
-    juce::AudioBuffer<float> process (Lv2TestHost& host, const juce::AudioBuffer<float>& input)
-    {
-        juce::AudioBuffer<float> output (2, input.getNumSamples());
-
-        for (int start = 0; start < input.getNumSamples(); start += (int) blockSize)
-        {
-            const auto n = juce::jmin ((int) blockSize, input.getNumSamples() - start);
-            const float* inputs[] = { input.getReadPointer (0, start), input.getReadPointer (1, start) };
-            float* outputs[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
-            host.process (inputs, outputs, (uint32_t) n);
-        }
-
-        return output;
+        return StereoWav::read (file);
     }
 
     Lv2TestHost::StateProperty stateOf (const StateBlobBytes::Bytes& blob)
@@ -122,7 +91,7 @@ namespace
 
         const auto input = toneSignal();
         ASSERT_EQ (input.getNumChannels(), 2);
-        const auto output = process (host, input);
+        const auto output = processedBy (host, input, (int) blockSize);
 
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < input.getNumSamples(); ++i)
@@ -166,7 +135,7 @@ namespace
             ASSERT_TRUE (second.restoreState (saved));
             EXPECT_EQ (second.saveState(), saved);
 
-            const auto output = process (second, input);
+            const auto output = processedBy (second, input, (int) blockSize);
 
             for (int i = 0; i < input.getNumSamples(); ++i)
             {

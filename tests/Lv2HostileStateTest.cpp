@@ -155,7 +155,7 @@ namespace
         for (const auto& row : rows)
         {
             const auto path = writePreset (folder, row.text);
-            expectStateKept (row.what, [&] { EXPECT_TRUE (host.restorePresetFile (path)); });
+            expectStateKept (row.what, [&] { EXPECT_TRUE (host.restoreStateFile (path)); });
         }
     }
 
@@ -164,7 +164,7 @@ namespace
         const TempFolder folder;
         const auto path = writePreset (folder, "\"" + textOf (halfState) + "\"");
 
-        ASSERT_TRUE (host.restorePresetFile (path));
+        ASSERT_TRUE (host.restoreStateFile (path));
 
         Lv2TestHost other (pluginUri, 44100.0, 512);
         ASSERT_TRUE (

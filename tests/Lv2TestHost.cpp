@@ -295,15 +295,15 @@ bool Lv2TestHost::restoreState (const std::vector<StateProperty>& properties)
            == LV2_STATE_SUCCESS;
 }
 
-bool Lv2TestHost::restorePresetFile (const std::string& path)
+bool Lv2TestHost::restoreStateFile (const std::string& path)
 {
-    auto* const preset = lilv_state_new_from_file (world, &uridMap, nullptr, path.c_str());
+    auto* const state = lilv_state_new_from_file (world, &uridMap, nullptr, path.c_str());
 
-    if (preset == nullptr)
+    if (state == nullptr)
         return false;
 
-    lilv_state_restore (preset, instance, nullptr, nullptr, 0, featurePointers.data());
-    lilv_state_free (preset);
+    lilv_state_restore (state, instance, nullptr, nullptr, 0, featurePointers.data());
+    lilv_state_free (state);
     return true;
 }
 

@@ -58,9 +58,9 @@ public:
     std::vector<StateProperty> saveState();
     bool restoreState (const std::vector<StateProperty>& state);
 
-    /** Restores the state in a preset's Turtle file through lilv, as hosts load presets; false if
-        lilv could not read a state from the file. */
-    bool restorePresetFile (const std::string& path);
+    /** Restores a state saved as Turtle (the state.ttl a host such as Ardour keeps beside its
+        session) the way such hosts do: lilv reads it and hands it to the state interface. */
+    bool restoreStateFile (const std::string& path);
 
     /** Instantiates the plug-in's first UI inside the X window; false if it could not. The host's
         own events (those of the window, say) are handled before each idle of the UI, as in the loop

@@ -7,11 +7,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config juce-modules-source libexpat1-d
                 fonts-dejavu-core)
 # The test suites and benchmarks: a virtual display, real input, window managers and a clipboard
 # owner for the editor tests, fst's VST 2.4 headers for JUCE's own VST host, LV2's tools and
-# library, what makes the package and lintian to check it, the source of a comma locale for the
-# number text, and clang with libFuzzer for the fuzz targets.
+# library, the LV2 hosts the plug-in is run in (jalv on JACK's dummy driver, Audacity, Ardour),
+# what makes the package and lintian to check it, the source of a comma locale for the number
+# text, and clang with libFuzzer for the fuzz targets.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev fst-dev xvfb xauth xdotool openbox fluxbox xclip
-               lilv-utils liblilv-dev lv2-dev sordi dpkg-dev file lintian locales clang
-               libclang-rt-14-dev)
+               lilv-utils liblilv-dev lv2-dev sordi jalv jackd2 audacity ardour dpkg-dev file
+               lintian locales clang libclang-rt-14-dev)
 # The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
 # wine for running the Windows tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)

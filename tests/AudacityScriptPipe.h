@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <chrono>
+
+/** The client end of Audacity's scripting pipes (its module mod-script-pipe): one command a line,
+    each answered by lines that end with "BatchCommand finished: ..." and an empty line. Every
+    wait has a deadline, so a dialog that keeps Audacity from answering fails the test instead of
+    hanging it.
+*/
+class AudacityScriptPipe
+{
+public:
+    /** Connects to the pipes of this user's Audacity; isConnected() is false if that did not
+        happen in time. */
+    explicit AudacityScriptPipe (std::chrono::milliseconds timeout);
+    ~AudacityScriptPipe();
+
+    bool isConnected() const noexcept { return toAudacity >= 0 && fromAudacity >= 0; }
+
+    /** The answer, without its last line; empty if none came in time. */
+    juce::String send (const juce::String& command, std::chrono::milliseconds timeout);
+
+    /** Whether the last answer ended "BatchCommand finished: OK". */
+    bool lastSucceeded() const noexcept { return succeeded; }
+
+    AudacityScriptPipe (const AudacityScriptPipe&) = delete;
+    AudacityScriptPipe& operator= (const AudacityScriptPipe&) = delete;
+
+private:
+    int toAudacity = -1;
+    int fromAudacity = -1;
+    bool succeeded = false;
+};

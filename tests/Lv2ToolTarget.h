@@ -1,0 +1,39 @@
+#pragma once
+
+#include "plugin/BrindleIdentity.h"
+#include "tests/TempFolder.h"
+
+#include <juce_core/juce_core.h>
+
+/** The plug-in that the tests of other programs' LV2 hosts run: the build's Brindle.lv2, or the
+    bundle and URI in BRINDLE_LV2_TOOLS_BUNDLE and BRINDLE_LV2_TOOLS_URI, so that a failure can be
+    told apart from one of the harness by running a plug-in those hosts are known to load. For such
+    a plug-in BRINDLE_LV2_TOOLS_SWAP_STATE names a state folder in which it swaps the channels.
+*/
+namespace Lv2ToolTarget
+{
+    inline juce::String fromEnvironment (const char* name, const juce::String& fallback)
+    {
+        const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+        return value.isNotEmpty() ? value : fallback;
+    }
+
+    inline juce::String uri() { return fromEnvironment ("BRINDLE_LV2_TOOLS_URI", BrindleIdentity::lv2Uri); }
+
+    inline juce::File bundle()
+    {
+        return juce::File (fromEnvironment ("BRINDLE_LV2_TOOLS_BUNDLE", BRINDLE_LV2_BUNDLE));
+    }
+
+    inline bool isBrindle() { return uri() == BrindleIdentity::lv2Uri; }
+
+    /** An LV2 folder in the temporary one that holds the bundle alone, linked, so a host scans
+        nothing else; Debian's LV2 specifications stay on the path after it. */
+    inline juce::String lv2PathIn (const TempFolder& temp)
+    {
+        const auto folder = temp.file ("lv2");
+        folder.createDirectory();
+        bundle().createSymbolicLink (folder.getChildFile (bundle().getFileName()), true);
+        return folder.getFullPathName() + ":/usr/lib/lv2";
+    }
+} // namespace Lv2ToolTarget

@@ -1,0 +1,177 @@
+#include "Lv2TestHost.h"
+#include "plugin/BrindleIdentity.h"
+#include "tests/ChildRun.h"
+#include "tests/InstalledProgram.h"
+#include "tests/Lv2Audio.h"
+#include "tests/Lv2Bundle.h"
+#include "tests/StereoWav.h"
+#include "tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace
+{
+    const std::string pluginUri = BrindleIdentity::lv2Uri;
+    const std::string stateKey = pluginUri + ":StateString";
+    const juce::File fixtures (BRINDLE_TEST_FIXTURES);
+    constexpr double sampleRate = 48000.0;
+    constexpr uint32_t blockSize = 512;
+
+    /** The state of a project saved by a host, and how that host hands it to the plug-in. */
+    struct SavedProject
+    {
+        const char* host;
+        const char* file;
+        std::function<bool (Lv2TestHost&, const juce::File&)> restore;
+        double m[2][2];
+    };
+
+    // Ardour keeps each LV2 state as Turtle in the session's plugins folder and restores it
+    // through lilv.
+    bool restoreLikeArdour (Lv2TestHost& host, const juce::File& stateFile)
+    {
+        return host.restoreStateFile (stateFile.getFullPathName().toStdString());
+    }
+
+    // Carla keeps the state's properties as CustomData in its project and hands each value to
+    // the plug-in's state interface.
+    bool restoreLikeCarla (Lv2TestHost& host, const juce::File& project)
+    {
+        const auto xml = juce::parseXML (project);
+
+        if (xml == nullptr)
+            return false;
+
+        std::vector<Lv2TestHost::StateProperty> state;
+
+        for (const auto* plugin : xml->getChildWithTagNameIterator ("Plugin"))
+            if (const auto* data = plugin->getChildByName ("Data"))
+                for (const auto* custom : data->getChildWithTagNameIterator ("CustomData"))
+                {
+                    const auto value = custom->getChildElementAllSubText ("Value", {}).trim();
+                    state.push_back ({ custom->getChildElementAllSubText ("Key", {}).toStdString(),
+                                       custom->getChildElementAllSubText ("Type", {}).toStdString(),
+                                       std::string (value.toRawUTF8(), value.getNumBytesAsUTF8() + 1) });
+                }
+
+        return !state.empty() && host.restoreState (state);
+    }
+
+    /** The element in a state string: JUCE's base64 text of the blob, whose text follows the
+        magic number and the length. */
+    std::unique_ptr<juce::XmlElement> xmlOf (const std::string& stateString)
+    {
+        const auto blob = Lv2TestHost::decodeJuceBase64 (stateString);
+
+        if (blob.size() <= 8)
+            return {};
+
+        const auto length = juce::ByteOrder::littleEndianInt (blob.data() + 4);
+        const auto* text = reinterpret_cast<const char*> (blob.data() + 8);
+        return juce::parseXML (
+            juce::String::fromUTF8 (text, (int) std::min<size_t> (length, blob.size() - 8)));
+    }
+
+    /** The BrindleState element inside the state the plug-in saves now. */
+    std::unique_ptr<juce::XmlElement> savedStateXml (Lv2TestHost& host)
+    {
+        for (const auto& property : host.saveState())
+            if (property.key == stateKey)
+                return xmlOf (property.value);
+
+        return {};
+    }
+
+    void expectCoefficients (const juce::XmlElement* xml, const double (&m)[2][2])
+    {
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getTagName(), "BrindleState");
+        const char* names[2][2] = { { "M11", "M12" }, { "M21", "M22" } };
+
+        for (int o = 0; o < 2; ++o)
+            for (int i = 0; i < 2; ++i)
+                EXPECT_DOUBLE_EQ (xml->getDoubleAttribute (names[o][i], HUGE_VAL), m[o][i]) << names[o][i];
+    }
+
+    class SavedProjects : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { Lv2Bundle::putOnLv2Path(); }
+    };
+
+    TEST_F (SavedProjects, RestoreTheirCoefficientsInThePlugin)
+    {
+        const SavedProject projects[] = {
+            { "Ardour 7",
+              "ardour-session/plugins/191/state1/state.ttl",
+              restoreLikeArdour,
+              { { 0.25, -1.5 }, { 2.0, 0.001 } } },
+            { "Carla", "carla/brindle.carxp", restoreLikeCarla, { { -0.75, 3.0 }, { 0.125, -2.5 } } },
+        };
+        const auto input = StereoWav::signal (4096, sampleRate);
+
+        for (const auto& project : projects)
+        {
+            SCOPED_TRACE (project.host);
+            Lv2TestHost host (pluginUri, sampleRate, blockSize);
+            ASSERT_TRUE (host.isLoaded()) << host.getError();
+            ASSERT_TRUE (project.restore (host, fixtures.getChildFile (project.file)));
+
+            expectCoefficients (savedStateXml (host).get(), project.m);
+            EXPECT_LT (StereoWav::largestError (input, processedBy (host, input, (int) blockSize), project.m),
+                       1e-6);
+        }
+    }
+
+    /** The state string in a state.ttl that Ardour wrote. */
+    std::string stateStringIn (const juce::File& stateFile)
+    {
+        return stateFile.loadFileAsString()
+            .fromFirstOccurrenceOf (":StateString> \"", false, false)
+            .upToFirstOccurrenceOf ("\"", false, false)
+            .toStdString();
+    }
+
+    // Ardour restores the session's state into the plug-in and, saving, asks the plug-in for its
+    // state again: it keeps the old state folder if the two are equal and writes a new one if not.
+    // Either way the session then names the folder that holds what the plug-in saved.
+    TEST_F (SavedProjects, ArdourLoadsTheSessionAndSavesTheSameCoefficients)
+    {
+        if (!isInstalled ("ardour7-lua"))
+            GTEST_SKIP() << "ardour7-lua (ardour) is not installed";
+
+        const TempFolder temp;
+        const auto session = temp.file ("session");
+        ASSERT_TRUE (fixtures.getChildFile ("ardour-session").copyDirectoryTo (session));
+        const auto script = temp.write ("resave.lua",
+                                        "assert (load_session (\"" + session.getFullPathName()
+                                            + "\", \"brindle-session\"))\n"
+                                              "Session:save_state (\"\", false, false, false, false, false)\n"
+                                              "close_session ()\n");
+        const auto run = ChildRun::of ({ "ardour7-lua", script.getFullPathName() }, true, 120000);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto xml = juce::parseXML (session.getChildFile ("brindle-session.ardour"));
+        ASSERT_NE (xml, nullptr);
+        const auto* routes = xml->getChildByName ("Routes");
+        ASSERT_NE (routes, nullptr);
+        const juce::XmlElement* processor = nullptr;
+
+        for (auto* route : routes->getChildWithTagNameIterator ("Route"))
+            for (auto* p : route->getChildWithTagNameIterator ("Processor"))
+                if (p->getStringAttribute ("unique-id") == juce::String (pluginUri))
+                    processor = p;
+
+        ASSERT_NE (processor, nullptr) << run.output;
+        const auto* lv2 = processor->getChildByName ("lv2");
+        ASSERT_NE (lv2, nullptr);
+        const auto stateFile = session.getChildFile ("plugins")
+                                   .getChildFile (processor->getStringAttribute ("id"))
+                                   .getChildFile (lv2->getStringAttribute ("state-dir"))
+                                   .getChildFile ("state.ttl");
+        expectCoefficients (xmlOf (stateStringIn (stateFile)).get(), { { 0.25, -1.5 }, { 2.0, 0.001 } });
+    }
+} // namespace
