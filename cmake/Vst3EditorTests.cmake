@@ -24,6 +24,20 @@ target_link_libraries(brindle_vst3_editor_tests PRIVATE vst3_test_host GTest::gt
 add_dependencies(brindle_vst3_editor_tests BrindleFormats_VST3)
 gtest_discover_tests(brindle_vst3_editor_tests DISCOVERY_TIMEOUT 60)
 
+# Brindle.vst3's state and audio in the same host, without a display: hostile states, and the
+# allocations of each block counted in this process, which the bundle's reach, since it binds no
+# allocator of its own.
+add_executable(brindle_vst3_host_tests
+    AllocationCounter.cpp
+    HostTestMain.cpp
+    Vst3ProcessingTest.cpp
+    Vst3StateTest.cpp)
+target_compile_options(brindle_vst3_host_tests PRIVATE ${BRINDLE_WARNINGS})
+target_compile_definitions(brindle_vst3_host_tests PRIVATE BRINDLE_VST3_BUNDLE="${BRINDLE_VST3_BUNDLE}")
+target_link_libraries(brindle_vst3_host_tests PRIVATE vst3_test_host GTest::gtest)
+add_dependencies(brindle_vst3_host_tests BrindleFormats_VST3)
+gtest_discover_tests(brindle_vst3_host_tests DISCOVERY_TIMEOUT 60)
+
 # The same host on a display no window manager has run on, with no X error handler.
 target_sources(brindle_bare_display_tests PRIVATE Vst3BareDisplayTest.cpp)
 target_compile_definitions(brindle_bare_display_tests PRIVATE BRINDLE_VST3_BUNDLE="${BRINDLE_VST3_BUNDLE}")

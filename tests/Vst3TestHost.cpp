@@ -183,8 +183,9 @@ class Vst3TestHost::MemoryStream : public HostObject<IBStream, ISizeableStream>
 {
 public:
     MemoryStream() = default;
-    explicit MemoryStream (Bytes initial)
+    explicit MemoryStream (Bytes initial, size_t maxBytesPerRead = wholeReads)
         : bytes (std::move (initial))
+        , readLimit (maxBytesPerRead)
     {
     }
 
@@ -196,7 +197,7 @@ public:
             return kInvalidArgument;
 
         const auto available = position < bytes.size() ? bytes.size() - position : 0;
-        const auto count = std::min ((size_t) numBytes, available);
+        const auto count = std::min ({ (size_t) numBytes, available, readLimit });
 
         if (count > 0)
             std::memcpy (buffer, bytes.data() + position, count);
@@ -268,6 +269,7 @@ public:
 
 private:
     Bytes bytes;
+    size_t readLimit = wholeReads;
     size_t position = 0;
 };
 
@@ -427,6 +429,7 @@ Vst3TestHost::Vst3TestHost (const std::string& bundlePath)
 
 Vst3TestHost::~Vst3TestHost()
 {
+    stopProcessing();
     closeEditor();
 
     if (connected)
@@ -557,41 +560,73 @@ Vst3TestHost::Bytes Vst3TestHost::getState()
     return stream.getBytes();
 }
 
-bool Vst3TestHost::setState (const Bytes& state)
+bool Vst3TestHost::setState (const Bytes& state, size_t readLimit)
 {
     if (component == nullptr)
         return fail ("no component");
 
-    MemoryStream forComponent (state);
+    MemoryStream forComponent (state, readLimit);
 
     if (component->setState (&forComponent) != kResultOk)
         return fail ("the component refused the state");
 
-    MemoryStream forController (state);
+    MemoryStream forController (state, readLimit);
     controller->setComponentState (&forController);
     return true;
 }
 
-std::array<std::vector<float>, 2> Vst3TestHost::process (const std::array<std::vector<float>, 2>& input)
+Vst3TestHost::Channels Vst3TestHost::process (const Channels& input)
 {
-    Vst::IAudioProcessor* processor = nullptr;
+    const auto frames = input[0].size();
+    auto in = input;
+    Channels out{ std::vector<float> (frames), std::vector<float> (frames) };
+    const auto processed = startProcessing ((int) frames) && processBlock (in, out);
+    stopProcessing();
+
+    if (!processed)
+        return {};
+
+    return out;
+}
+
+bool Vst3TestHost::startProcessing (int frames)
+{
+    if (processor != nullptr)
+        return fail ("processing has started already");
 
     if (component == nullptr
         || component->queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor))
                != kResultOk)
     {
-        fail ("the component is no audio processor");
-        return {};
+        processor = nullptr;
+        return fail ("the component is no audio processor");
     }
 
-    const auto frames = (int32) input[0].size();
-    auto in = input;
-    std::array<std::vector<float>, 2> out{ std::vector<float> (input[0].size()),
-                                           std::vector<float> (input[0].size()) };
-    float* inputChannels[] = { in[0].data(), in[1].data() };
-    float* outputChannels[] = { out[0].data(), out[1].data() };
-
+    processingFrames = frames;
     Vst::ProcessSetup setup{ Vst::kRealtime, Vst::kSample32, frames, 44100.0 };
+
+    if (processor->setupProcessing (setup) == kResultOk
+        && component->activateBus (Vst::kAudio, Vst::kInput, 0, true) == kResultOk
+        && component->activateBus (Vst::kAudio, Vst::kOutput, 0, true) == kResultOk
+        && component->setActive (true) == kResultOk && processor->setProcessing (true) == kResultOk)
+        return true;
+
+    stopProcessing();
+    return fail ("starting the processing failed");
+}
+
+bool Vst3TestHost::processBlock (Channels& input, Channels& output)
+{
+    if (processor == nullptr)
+        return fail ("processing has not started");
+
+    for (const auto* channels : { &input, &output })
+        for (const auto& channel : *channels)
+            if (channel.size() != (size_t) processingFrames)
+                return fail ("a channel is not of the started block size");
+
+    float* inputChannels[] = { input[0].data(), input[1].data() };
+    float* outputChannels[] = { output[0].data(), output[1].data() };
     Vst::AudioBusBuffers inputBus{}, outputBus{};
     inputBus.numChannels = outputBus.numChannels = 2;
     inputBus.channelBuffers32 = inputChannels;
@@ -600,29 +635,23 @@ std::array<std::vector<float>, 2> Vst3TestHost::process (const std::array<std::v
     Vst::ProcessData data{};
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = frames;
+    data.numSamples = processingFrames;
     data.numInputs = data.numOutputs = 1;
     data.inputs = &inputBus;
     data.outputs = &outputBus;
 
-    const auto processed = processor->setupProcessing (setup) == kResultOk
-                           && component->activateBus (Vst::kAudio, Vst::kInput, 0, true) == kResultOk
-                           && component->activateBus (Vst::kAudio, Vst::kOutput, 0, true) == kResultOk
-                           && component->setActive (true) == kResultOk;
-    auto result =
-        processed && processor->setProcessing (true) == kResultOk && processor->process (data) == kResultOk;
+    return processor->process (data) == kResultOk || fail ("processing failed");
+}
+
+void Vst3TestHost::stopProcessing()
+{
+    if (processor == nullptr)
+        return;
 
     processor->setProcessing (false);
     component->setActive (false);
     processor->release();
-
-    if (!result)
-    {
-        fail ("processing failed");
-        return {};
-    }
-
-    return out;
+    processor = nullptr;
 }
 
 bool Vst3TestHost::openEditor()

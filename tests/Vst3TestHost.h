@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace Steinberg
 
     namespace Vst
     {
+        class IAudioProcessor;
         class IComponent;
         class IEditController;
     } // namespace Vst
@@ -47,13 +49,30 @@ public:
     /** What IComponent::getState writes; empty if it fails. */
     Bytes getState();
 
+    /** A host's stream hands over what read() asks for, or as here at most readLimit bytes a call,
+        which IBStream allows. */
+    static constexpr size_t wholeReads = std::numeric_limits<size_t>::max();
+
     /** What a host does when a project loads: IComponent::setState, then the same bytes to
-        IEditController::setComponentState. True if the component took them. */
-    bool setState (const Bytes& state);
+        IEditController::setComponentState, each through a stream that gives at most readLimit
+        bytes a read. True if the component took them. */
+    bool setState (const Bytes& state, size_t readLimit = wholeReads);
+
+    using Channels = std::array<std::vector<float>, 2>;
 
     /** One block of stereo audio through IAudioProcessor::process, from setupProcessing to
         setActive (false) again; the two output channels, or empty ones if a step failed. */
-    std::array<std::vector<float>, 2> process (const std::array<std::vector<float>, 2>& input);
+    Channels process (const Channels& input);
+
+    /** setupProcessing for blocks of the given size, both buses on, setActive and setProcessing,
+        as a host does before its audio thread runs. False if a step failed. */
+    bool startProcessing (int frames);
+
+    /** One call of IAudioProcessor::process between startProcessing and stopProcessing, on
+        channels of the started size; the host itself allocates nothing here. */
+    bool processBlock (Channels& input, Channels& output);
+
+    void stopProcessing();
 
     /** createView ("editor"), setFrame, then attached in a new host window of the size getSize
         gives. False, with getError() saying why, if any step fails. */
@@ -109,6 +128,8 @@ private:
     std::unique_ptr<Frame> frame;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    int processingFrames = 0;
     bool connected = false;
     Steinberg::IPlugView* view = nullptr;
     std::unique_ptr<XHostWindow> hostWindow;
