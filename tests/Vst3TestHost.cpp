@@ -133,7 +133,7 @@ public:
     HostContext context;
 
 private:
-    bool open (const std::string& bundlePath, std::string& error)
+    bool open (const std::string& bundlePath, std::string& failure)
     {
         const auto stem = std::filesystem::path (bundlePath).stem().string();
         const auto library = bundlePath + "/Contents/x86_64-linux/" + stem + ".so";
@@ -141,7 +141,7 @@ private:
 
         if (handle == nullptr)
         {
-            error = "dlopen " + library + ": " + dlerror();
+            failure = "dlopen " + library + ": " + dlerror();
             return false;
         }
 
@@ -151,11 +151,11 @@ private:
         const auto getFactory = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
 
         if (entry == nullptr || getFactory == nullptr)
-            error = library + " lacks ModuleEntry or GetPluginFactory";
+            failure = library + " lacks ModuleEntry or GetPluginFactory";
         else if (!entry (handle))
-            error = "ModuleEntry failed";
+            failure = "ModuleEntry failed";
         else if ((factory = getFactory()) == nullptr)
-            error = "GetPluginFactory gave no factory";
+            failure = "GetPluginFactory gave no factory";
         else
         {
             IPluginFactory3* factory3 = nullptr;
@@ -276,7 +276,7 @@ private:
 //==============================================================================
 /** The view's frame, which also offers the host's run loop: on Linux the plug-in has no event
     loop of its own once it is embedded, and registers its file descriptors and timers here. */
-class Vst3TestHost::Frame : public HostObject<IPlugFrame, Linux::IRunLoop>
+class Vst3TestHost::Frame final : public HostObject<IPlugFrame, Linux::IRunLoop>
 {
 public:
     explicit Frame (std::pair<int, int>& sizeToKeep)
