@@ -91,12 +91,25 @@ namespace
         return tree;
     }
 
+    enum class Bypass
+    {
+        off,
+        on
+    };
+
     struct HostileState
     {
         const char* what;
         Bytes state;
         Coefficients expected;
+        Bypass bypass; // as the private data of a state that fits sets it
     };
+
+    /** What getState gives: the blob of the coefficients and the wrapper's trailer. */
+    Bytes written (const Coefficients& coefficients, Bypass bypass)
+    {
+        return withTrailer (Vst3Bundle::blobOf (coefficients), bypass == Bypass::on ? bypassOn : bypassOff);
+    }
 
     std::vector<HostileState> hostileStates()
     {
@@ -107,62 +120,92 @@ namespace
         { return withTrailer (padded (blob, maxSize), Bytes (total - maxSize - 16 - identifier.size(), 1)); };
 
         return {
-            { "the state as the wrapper writes it", withTrailer (blob, bypassOff), applied },
-            { "the state with the bypass on", withTrailer (blob, bypassOn), applied },
-            { "a state followed by the identifier alone", blob + identifier, applied },
-            { "a size of 2^20", withTrailer (blob, bypassOn, 1u << 20), applied },
-            { "a size of 2^31 - 1", withTrailer (blob, bypassOn, 0x7fffffff), applied },
-            { "a size of 2^31", withTrailer (blob, bypassOn, 0x80000000), applied },
-            { "a size of 2^32 - 1", withTrailer (blob, bypassOn, 0xffffffff), applied },
-            { "a size of 2^64 - 1", withTrailer (blob, bypassOn, ~uint64_t{ 0 }), applied },
-            { "a size of 0", withTrailer (blob, bypassOn, 0), applied },
-            { "a size one short of the tree's", withTrailer (blob, bypassOn, bypassOn.size() - 1), applied },
-            { "a size one past the tree's", withTrailer (blob, bypassOn, bypassOn.size() + 1), applied },
+            { "the state as the wrapper writes it", withTrailer (blob, bypassOff), applied, Bypass::off },
+            { "the state with the bypass on", withTrailer (blob, bypassOn), applied, Bypass::on },
+            { "a state followed by the identifier alone", blob + identifier, applied, Bypass::off },
+            { "a size of 2^20", withTrailer (blob, bypassOn, 1u << 20), applied, Bypass::off },
+            { "a size of 2^31 - 1", withTrailer (blob, bypassOn, 0x7fffffff), applied, Bypass::off },
+            { "a size of 2^31", withTrailer (blob, bypassOn, 0x80000000), applied, Bypass::off },
+            { "a size of 2^32 - 1", withTrailer (blob, bypassOn, 0xffffffff), applied, Bypass::off },
+            { "a size of 2^64 - 1", withTrailer (blob, bypassOn, ~uint64_t{ 0 }), applied, Bypass::off },
+            { "a size of 0", withTrailer (blob, bypassOn, 0), applied, Bypass::off },
+            { "a size one short of the tree's",
+              withTrailer (blob, bypassOn, bypassOn.size() - 1),
+              applied,
+              Bypass::off },
+            { "a size one past the tree's",
+              withTrailer (blob, bypassOn, bypassOn.size() + 1),
+              applied,
+              Bypass::off },
             { "a size that takes in the whole state",
               withTrailer (blob, bypassOn, rightSize - 8),
-              unchanged },
+              unchanged,
+              Bypass::off },
             { "a size that leaves one byte of the state",
               withTrailer (blob, bypassOn, rightSize - 9),
-              unchanged },
-            { "a size one past all there is", withTrailer (blob, bypassOn, rightSize - 7), applied },
-            { "a trailer cut inside the identifier", cut (withTrailer (blob, bypassOn), 1), applied },
+              unchanged,
+              Bypass::off },
+            { "a size one past all there is",
+              withTrailer (blob, bypassOn, rightSize - 7),
+              applied,
+              Bypass::off },
+            { "a trailer cut inside the identifier",
+              cut (withTrailer (blob, bypassOn), 1),
+              applied,
+              Bypass::off },
             { "a trailer cut before its size",
               cut (withTrailer (blob, bypassOn), 8 + identifier.size()),
-              applied },
-            { "a trailer without a state", withTrailer ({}, bypassOn), unchanged },
-            { "the identifier alone", identifier, unchanged },
+              applied,
+              Bypass::off },
+            { "a trailer without a state", withTrailer ({}, bypassOn), unchanged, Bypass::on },
+            { "the identifier alone", identifier, unchanged, Bypass::off },
             { "a property count of 2^31 - 1 and no property",
               withTrailer (blob, identifier + Bytes{ 0, 4, 0xff, 0xff, 0xff, 0x7f }),
-              applied },
+              applied,
+              Bypass::off },
             { "a property count of 2^31 - 1",
               withTrailer (blob, privateTree ({ 4, 0xff, 0xff, 0xff, 0x7f }, { 1, 1, 2 }, { 0 })),
-              applied },
+              applied,
+              Bypass::off },
             { "a negative property count",
               withTrailer (blob, privateTree ({ 0x81, 1 }, { 1, 1, 2 }, { 0 })),
-              applied },
+              applied,
+              Bypass::off },
             { "a count of five bytes",
               withTrailer (blob, privateTree ({ 5, 1, 0, 0, 0, 0 }, { 1, 1, 2 }, { 0 })),
-              applied },
+              applied,
+              Bypass::off },
             { "two properties counted, one there",
               withTrailer (blob, privateTree ({ 1, 2 }, { 1, 1, 2 }, { 0 })),
-              applied },
+              applied,
+              Bypass::off },
             { "a child count of 2^31 - 1",
               withTrailer (blob, privateTree ({ 1, 1 }, { 1, 1, 2 }, { 4, 0xff, 0xff, 0xff, 0x7f })),
-              applied },
+              applied,
+              Bypass::off },
             { "a var of 2^31 - 1 bytes",
               withTrailer (blob, privateTree ({ 1, 1 }, { 4, 0xff, 0xff, 0xff, 0x7f, 2 }, { 0 })),
-              applied },
+              applied,
+              Bypass::off },
             { "100,000 nested children",
               withTrailer (blob, identifier + Bytes{ 0, 0, 1, 1 } + nestedChildren (100000)),
-              applied },
-            { "a state at the size limit", withTrailer (padded (blob, maxSize), bypassOn), applied },
+              applied,
+              Bypass::off },
+            { "a state at the size limit",
+              withTrailer (padded (blob, maxSize), bypassOn),
+              applied,
+              Bypass::on },
             { "a state one byte over the size limit",
               withTrailer (padded (blob, maxSize + 1), bypassOn),
-              unchanged },
-            { "a stream at the wrapper's limit", limitTrailer (maxSize + 1024), applied },
-            { "a stream one byte over the wrapper's limit", limitTrailer (maxSize + 1025), unchanged },
-            { "8 MiB of zeros", Bytes (8 << 20, 0), unchanged },
-            { "an empty stream", {}, unchanged },
+              unchanged,
+              Bypass::on },
+            { "a stream at the wrapper's limit", limitTrailer (maxSize + 1024), applied, Bypass::off },
+            { "a stream one byte over the wrapper's limit",
+              limitTrailer (maxSize + 1025),
+              unchanged,
+              Bypass::off },
+            { "8 MiB of zeros", Bytes (8 << 20, 0), unchanged, Bypass::off },
+            { "an empty stream", {}, unchanged, Bypass::off },
         };
     }
 
@@ -184,12 +227,12 @@ namespace
             for (const auto& reads : readSizes)
             {
                 const auto what = std::string (row.what) + ", " + reads.name;
-                ASSERT_TRUE (host.setState (Vst3Bundle::blobOf (startState))) << host.getError();
+                ASSERT_TRUE (host.setState (written (startState, Bypass::off))) << host.getError();
                 const BoundedRun run (what);
 
                 host.setState (row.state, reads.limit);
 
-                EXPECT_EQ (Vst3Bundle::coefficientsOf (host.getState()), row.expected) << what;
+                EXPECT_EQ (host.getState(), written (row.expected, row.bypass)) << what;
                 EXPECT_LT (run.peakGrowthMiB(), 64) << what;
             }
     }
@@ -197,17 +240,20 @@ namespace
     // The table's trailer is the one the wrapper writes, and a host may hand it back in pieces.
     TEST (Vst3State, AStateTheWrapperWroteIsAppliedWholeFromReadsOf7Bytes)
     {
-        const Coefficients written{ "0.5", "-2", "0.25", "3" };
+        const Coefficients coefficients{ "0.5", "-2", "0.25", "3" };
         Vst3TestHost writer (Vst3Bundle::path()), reader (Vst3Bundle::path());
         ASSERT_TRUE (writer.isLoaded()) << writer.getError();
         ASSERT_TRUE (reader.isLoaded()) << reader.getError();
-        ASSERT_TRUE (writer.setState (Vst3Bundle::blobOf (written))) << writer.getError();
 
-        const auto state = writer.getState();
-        EXPECT_EQ (state, withTrailer (Vst3Bundle::blobOf (written), bypassOff));
+        for (const auto bypass : { Bypass::off, Bypass::on })
+        {
+            ASSERT_TRUE (writer.setState (written (coefficients, bypass))) << writer.getError();
+            const auto state = writer.getState();
+            EXPECT_EQ (state, written (coefficients, bypass));
 
-        ASSERT_TRUE (reader.setState (Vst3Bundle::blobOf (startState))) << reader.getError();
-        EXPECT_TRUE (reader.setState (state, 7)) << reader.getError();
-        EXPECT_EQ (Vst3Bundle::coefficientsOf (reader.getState()), written);
+            ASSERT_TRUE (reader.setState (written (startState, Bypass::off))) << reader.getError();
+            EXPECT_TRUE (reader.setState (state, 7)) << reader.getError();
+            EXPECT_EQ (reader.getState(), state);
+        }
     }
 } // namespace
