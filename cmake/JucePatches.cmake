@@ -26,7 +26,7 @@ foreach(file ${BRINDLE_JUCE_VST3_FILES})
     get_filename_component(folder ${staging}/${file} DIRECTORY)
     file(COPY ${JUCE_MODULES_DIR}/${file} DESTINATION ${folder})
 endforeach()
-execute_process(COMMAND ${BRINDLE_PATCH_PROGRAM} --batch --forward -p1 -d ${staging} -i ${BRINDLE_JUCE_VST3_PATCH}
+execute_process(COMMAND ${BRINDLE_PATCH_PROGRAM} --batch --forward --fuzz=0 -p1 -d ${staging} -i ${BRINDLE_JUCE_VST3_PATCH}
                 RESULT_VARIABLE patched OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
 if(NOT patched EQUAL 0)
     message(FATAL_ERROR "${BRINDLE_JUCE_VST3_PATCH} no longer applies to the JUCE in ${JUCE_MODULES_DIR}; "
