@@ -120,6 +120,7 @@ namespace
         { return withTrailer (padded (blob, maxSize), Bytes (total - maxSize - 16 - identifier.size(), 1)); };
 
         return {
+            { "a blob without the wrapper's trailer", blob, applied, Bypass::off },
             { "the state as the wrapper writes it", withTrailer (blob, bypassOff), applied, Bypass::off },
             { "the state with the bypass on", withTrailer (blob, bypassOn), applied, Bypass::on },
             { "a state followed by the identifier alone", blob + identifier, applied, Bypass::off },
