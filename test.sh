@@ -40,7 +40,7 @@ for tests in "$BUILD_DIR" "$BUILD_DIR/windows"; do
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$tests" --output-on-failure
 done
 
-FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number brindle_fuzz_lv2_state)
+FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number brindle_fuzz_lv2_state brindle_fuzz_vst3_state)
 mkdir -p "$FUZZ_DIR"
 echo "Building the fuzz targets in $FUZZ_DIR (log: $FUZZ_DIR/build.log)"
 if ! { cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,6 +1,7 @@
-# -DBRINDLE_FUZZ=ON (with clang) adds libFuzzer targets for the readers of untrusted text:
-# the state chunk, the preset file, the number text and the LV2 state property. Everything
-# compiles with coverage for libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+# -DBRINDLE_FUZZ=ON (with clang) adds libFuzzer targets for the readers of untrusted input: the
+# state chunk, the preset file, the number text, the LV2 state property and Brindle.vst3's state.
+# Everything compiles with coverage for libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, Brindle.vst3 included.
 option(BRINDLE_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(BRINDLE_FUZZ)

@@ -1,18 +1,6 @@
 # Brindle.vst3's editor in a host of our own on the VST3 SDK's interfaces, as Linux hosts such as
 # Carla load it, driven by real X input with and without a window manager.
-
-# The SDK that Debian's JUCE ships: its interface headers, and the few sources that define the
-# interfaces' identifiers. Its headers are outside our warnings, and so are its sources.
-set(BRINDLE_VST3_SDK ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK)
-
-add_library(vst3_test_host STATIC
-    Vst3TestHost.cpp
-    ${BRINDLE_VST3_SDK}/pluginterfaces/base/funknown.cpp
-    ${BRINDLE_VST3_SDK}/pluginterfaces/base/coreiids.cpp
-    ${BRINDLE_VST3_SDK}/public.sdk/source/vst/vstinitiids.cpp)
-set_source_files_properties(Vst3TestHost.cpp PROPERTIES COMPILE_OPTIONS "${BRINDLE_WARNINGS}")
-target_include_directories(vst3_test_host SYSTEM PUBLIC ${BRINDLE_VST3_SDK})
-target_link_libraries(vst3_test_host PUBLIC x_editor_host ${CMAKE_DL_LIBS})
+include(${PROJECT_SOURCE_DIR}/cmake/Vst3TestHost.cmake)
 
 # HostTestMain ignores X errors, as Carla does.
 add_executable(brindle_vst3_editor_tests HostTestMain.cpp Vst3EditorTest.cpp WindowManager.cpp)
@@ -23,6 +11,20 @@ target_compile_definitions(brindle_vst3_editor_tests PRIVATE BRINDLE_VST3_BUNDLE
 target_link_libraries(brindle_vst3_editor_tests PRIVATE vst3_test_host GTest::gtest X11::X11)
 add_dependencies(brindle_vst3_editor_tests BrindleFormats_VST3)
 gtest_discover_tests(brindle_vst3_editor_tests DISCOVERY_TIMEOUT 60)
+
+# Brindle.vst3's state and audio in the same host, without a display: hostile states, and the
+# allocations of each block counted in this process, which the bundle's reach, since it binds no
+# allocator of its own.
+add_executable(brindle_vst3_host_tests
+    AllocationCounter.cpp
+    HostTestMain.cpp
+    Vst3ProcessingTest.cpp
+    Vst3StateTest.cpp)
+target_compile_options(brindle_vst3_host_tests PRIVATE ${BRINDLE_WARNINGS})
+target_compile_definitions(brindle_vst3_host_tests PRIVATE BRINDLE_VST3_BUNDLE="${BRINDLE_VST3_BUNDLE}")
+target_link_libraries(brindle_vst3_host_tests PRIVATE vst3_test_host GTest::gtest)
+add_dependencies(brindle_vst3_host_tests BrindleFormats_VST3)
+gtest_discover_tests(brindle_vst3_host_tests DISCOVERY_TIMEOUT 60)
 
 # The same host on a display no window manager has run on, with no X error handler.
 target_sources(brindle_bare_display_tests PRIVATE Vst3BareDisplayTest.cpp)

@@ -1,16 +1,15 @@
 #include "DesktopTest.h"
-#include "StateBlobBytes.h"
 #include "Vst3TestHost.h"
+#include "tests/Vst3Bundle.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,51 +31,11 @@ void PrintTo (const XHostWindow::Pixels& pixels, std::ostream* out)
 namespace
 {
     using namespace std::chrono_literals;
-    using Coefficients = std::array<std::string, 4>;
+    using Vst3Bundle::blobOf;
+    using Vst3Bundle::Coefficients;
+    using Vst3Bundle::coefficientsOf;
 
     constexpr auto patience = 5s;
-
-    // BRINDLE_TEST_VST3_BUNDLE names another build's bundle to run these tests against.
-    std::string bundlePath()
-    {
-        const auto* const other = std::getenv ("BRINDLE_TEST_VST3_BUNDLE");
-        return other != nullptr ? other : BRINDLE_VST3_BUNDLE;
-    }
-
-    uint32_t littleEndian32 (const unsigned char* bytes)
-    {
-        return (uint32_t) bytes[0] | (uint32_t) bytes[1] << 8 | (uint32_t) bytes[2] << 16
-               | (uint32_t) bytes[3] << 24;
-    }
-
-    /** M11, M12, M21 and M22 as written in the state that getState gives: the blob's text, ahead
-        of what JUCE's wrapper appends. Empty texts for a state that is not such a blob. */
-    Coefficients coefficientsOf (const Vst3TestHost::Bytes& state)
-    {
-        if (state.size() < 8 || littleEndian32 (state.data()) != StateBlobBytes::magic
-            || littleEndian32 (state.data() + 4) > state.size() - 8)
-            return {};
-
-        const std::string text (state.begin() + 8, state.begin() + 8 + littleEndian32 (state.data() + 4));
-        const char* names[] = { "M11", "M12", "M21", "M22" };
-        Coefficients found;
-
-        for (size_t i = 0; i < found.size(); ++i)
-        {
-            std::smatch match;
-
-            if (std::regex_search (text, match, std::regex (std::string (" ") + names[i] + "=\"([^\"]*)\"")))
-                found[i] = match[1];
-        }
-
-        return found;
-    }
-
-    Vst3TestHost::Bytes blobOf (const Coefficients& c)
-    {
-        return StateBlobBytes::of ("<BrindleState M11=\"" + c[0] + "\" M12=\"" + c[1] + "\" M21=\"" + c[2]
-                                   + "\" M22=\"" + c[3] + "\"/>");
-    }
 
     const Coefficients identity{ "1", "0", "0", "1" };
     const Coefficients swap{ "0", "1", "1", "0" };
@@ -95,7 +54,7 @@ namespace
 
             display.reset (XOpenDisplay (nullptr));
             ASSERT_NE (display, nullptr);
-            host = std::make_unique<Vst3TestHost> (bundlePath());
+            host = std::make_unique<Vst3TestHost> (Vst3Bundle::path());
             ASSERT_TRUE (host->isLoaded()) << host->getError();
             openEditor();
         }
@@ -322,7 +281,7 @@ namespace
             input[1].push_back (0.25f - (float) (i % 7) / 8.0f);
         }
 
-        Vst3TestHost host (bundlePath());
+        Vst3TestHost host (Vst3Bundle::path());
         ASSERT_TRUE (host.isLoaded()) << host.getError();
 
         for (const auto& state : states)

@@ -134,7 +134,7 @@ public:
     HostContext context;
 
 private:
-    bool open (const std::string& bundlePath, std::string& error)
+    bool open (const std::string& bundlePath, std::string& failure)
     {
         const auto stem = std::filesystem::path (bundlePath).stem().string();
         const auto library = bundlePath + "/Contents/x86_64-linux/" + stem + ".so";
@@ -142,7 +142,7 @@ private:
 
         if (handle == nullptr)
         {
-            error = "dlopen " + library + ": " + dlerror();
+            failure = "dlopen " + library + ": " + dlerror();
             return false;
         }
 
@@ -152,11 +152,11 @@ private:
         const auto getFactory = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
 
         if (entry == nullptr || getFactory == nullptr)
-            error = library + " lacks ModuleEntry or GetPluginFactory";
+            failure = library + " lacks ModuleEntry or GetPluginFactory";
         else if (!entry (handle))
-            error = "ModuleEntry failed";
+            failure = "ModuleEntry failed";
         else if ((factory = getFactory()) == nullptr)
-            error = "GetPluginFactory gave no factory";
+            failure = "GetPluginFactory gave no factory";
         else
         {
             IPluginFactory3* factory3 = nullptr;
@@ -184,8 +184,9 @@ class Vst3TestHost::MemoryStream : public HostObject<IBStream, ISizeableStream>
 {
 public:
     MemoryStream() = default;
-    explicit MemoryStream (Bytes initial)
+    explicit MemoryStream (Bytes initial, size_t maxBytesPerRead = wholeReads)
         : bytes (std::move (initial))
+        , readLimit (maxBytesPerRead)
     {
     }
 
@@ -197,7 +198,7 @@ public:
             return kInvalidArgument;
 
         const auto available = position < bytes.size() ? bytes.size() - position : 0;
-        const auto count = std::min ((size_t) numBytes, available);
+        const auto count = std::min ({ (size_t) numBytes, available, readLimit });
 
         if (count > 0)
             std::memcpy (buffer, bytes.data() + position, count);
@@ -269,13 +270,14 @@ public:
 
 private:
     Bytes bytes;
+    size_t readLimit = wholeReads;
     size_t position = 0;
 };
 
 //==============================================================================
 /** The view's frame, which also offers the host's run loop: on Linux the plug-in has no event
     loop of its own once it is embedded, and registers its file descriptors and timers here. */
-class Vst3TestHost::Frame : public HostObject<IPlugFrame, Linux::IRunLoop>
+class Vst3TestHost::Frame final : public HostObject<IPlugFrame, Linux::IRunLoop>
 {
 public:
     explicit Frame (std::pair<int, int>& sizeToKeep)
@@ -559,26 +561,25 @@ Vst3TestHost::Bytes Vst3TestHost::getState()
     return stream.getBytes();
 }
 
-bool Vst3TestHost::setState (const Bytes& state)
+bool Vst3TestHost::setState (const Bytes& state, size_t readLimit)
 {
     if (component == nullptr)
         return fail ("no component");
 
-    MemoryStream forComponent (state);
+    MemoryStream forComponent (state, readLimit);
 
     if (component->setState (&forComponent) != kResultOk)
         return fail ("the component refused the state");
 
-    MemoryStream forController (state);
+    MemoryStream forController (state, readLimit);
     controller->setComponentState (&forController);
     return true;
 }
 
-std::array<std::vector<float>, 2> Vst3TestHost::process (const std::array<std::vector<float>, 2>& input)
+Vst3TestHost::Channels Vst3TestHost::process (const Channels& input)
 {
     const auto frames = (int) input[0].size();
-    std::array<std::vector<float>, 2> out{ std::vector<float> (input[0].size()),
-                                           std::vector<float> (input[0].size()) };
+    Channels out{ std::vector<float> (input[0].size()), std::vector<float> (input[0].size()) };
     const float* inputChannels[] = { input[0].data(), input[1].data() };
     float* outputChannels[] = { out[0].data(), out[1].data() };
 
@@ -636,7 +637,7 @@ bool Vst3TestHost::processBlock (const float* const* inputs, float* const* outpu
     Vst::ProcessData data{};
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = frames;
+    data.numSamples = processingFrames;
     data.numInputs = data.numOutputs = 1;
     data.inputs = &inputBus;
     data.outputs = &outputBus;

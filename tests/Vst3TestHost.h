@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,13 +49,20 @@ public:
     /** What IComponent::getState writes; empty if it fails. */
     Bytes getState();
 
+    /** A host's stream hands over what read() asks for, or as here at most readLimit bytes a call,
+        which IBStream allows. */
+    static constexpr size_t wholeReads = std::numeric_limits<size_t>::max();
+
     /** What a host does when a project loads: IComponent::setState, then the same bytes to
-        IEditController::setComponentState. True if the component took them. */
-    bool setState (const Bytes& state);
+        IEditController::setComponentState, each through a stream that gives at most readLimit
+        bytes a read. True if the component took them. */
+    bool setState (const Bytes& state, size_t readLimit = wholeReads);
+
+    using Channels = std::array<std::vector<float>, 2>;
 
     /** One block of stereo audio through IAudioProcessor::process, from setupProcessing to
         setActive (false) again; the two output channels, or empty ones if a step failed. */
-    std::array<std::vector<float>, 2> process (const std::array<std::vector<float>, 2>& input);
+    Channels process (const Channels& input);
 
     /** What a host does before its audio callbacks: setupProcessing for blocks of at most
         maxFrames, both stereo buses on, setActive and setProcessing. False if a step failed. */

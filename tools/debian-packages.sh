@@ -2,9 +2,10 @@
 # Every install goes through require_packages, which prints one line a step and keeps apt's output
 # in a log; without root or sudo it prints the command for an administrator and creates nothing.
 
-# The plug-ins, the command-line host and the demo. The editor draws its text in DejaVu.
+# The plug-ins, the command-line host and the demo. The editor draws its text in DejaVu; patch
+# mends JUCE's VST3 wrapper.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config juce-modules-source libexpat1-dev libx11-dev
-                fonts-dejavu-core)
+                fonts-dejavu-core patch)
 # The test suites and benchmarks: a virtual display, real input, window managers and a clipboard
 # owner for the editor tests, fst's VST 2.4 headers for JUCE's own VST host, LV2's tools and
 # library, the LV2 hosts the plug-in is run in (jalv on JACK's dummy driver, Audacity, Ardour),
