@@ -637,7 +637,7 @@ bool Vst3TestHost::processBlock (const float* const* inputs, float* const* outpu
     Vst::ProcessData data{};
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = processingFrames;
+    data.numSamples = frames;
     data.numInputs = data.numOutputs = 1;
     data.inputs = &inputBus;
     data.outputs = &outputBus;
