@@ -21,6 +21,8 @@ add_executable(brindle_vst3_host_tests
     Vst3ProcessingTest.cpp
     Vst3StateTest.cpp)
 target_compile_options(brindle_vst3_host_tests PRIVATE ${BRINDLE_WARNINGS})
+# The expected samples are computed as the plug-in computes them.
+target_compile_options(brindle_vst3_host_tests PRIVATE -ffp-contract=off)
 target_compile_definitions(brindle_vst3_host_tests PRIVATE BRINDLE_VST3_BUNDLE="${BRINDLE_VST3_BUNDLE}")
 target_link_libraries(brindle_vst3_host_tests PRIVATE vst3_test_host GTest::gtest)
 add_dependencies(brindle_vst3_host_tests BrindleFormats_VST3)

@@ -1,9 +1,11 @@
 #include "AllocationCounter.h"
+#include "BufferLayouts.h"
 #include "Vst3TestHost.h"
 #include "tests/Vst3Bundle.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -48,5 +50,33 @@ namespace
         EXPECT_EQ (whileProcessing, 0u);
         EXPECT_EQ (output[0], input[1]) << "the swap state's left output is the right input";
         EXPECT_EQ (output[1], input[0]);
+    }
+
+    // The wrapper runs a block on the host's outputs only where no output shares samples with
+    // another channel; every other layout takes its copying path. Both give the formula.
+    TEST (Vst3Processing, EveryBufferLayoutGivesTheFormula)
+    {
+        using namespace BufferLayouts;
+        Vst3TestHost host (Vst3Bundle::path());
+        ASSERT_TRUE (host.isLoaded()) << host.getError();
+
+        for (const auto& matrix : matrices)
+        {
+            ASSERT_TRUE (host.setState (matrix.state())) << host.getError();
+            ASSERT_TRUE (host.startProcessing (BufferLayouts::frames)) << host.getError();
+
+            for (const auto& layout : layouts)
+            {
+                SCOPED_TRACE (std::string (matrix.name) + ", " + layout.name);
+                auto memory = memoryFor (layout);
+                const auto before = memory;
+                const float* inputs[] = { memory.data() + layout.in0, memory.data() + layout.in1 };
+                float* outputs[] = { memory.data() + layout.out0, memory.data() + layout.out1 };
+                ASSERT_TRUE (host.processBlock (inputs, outputs, BufferLayouts::frames));
+                expectFormula (before, memory, layout, matrix);
+            }
+
+            host.stopProcessing();
+        }
     }
 } // namespace

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "BufferLayouts.h"
 #include "EditorOpenAndClose.h"
 #include "TestHost.h"
 #include "plugin/BrindleIdentity.h"
@@ -318,55 +319,11 @@ namespace
         }
     }
 
-    /** Where a block's four channels start in one stretch of memory, in frames, so that the host's
-        pointers can be shared, crossed or overlapping as a host may pass them.
-    */
-    struct Layout
-    {
-        const char* name;
-        int in0, in1, out0, out1;
-    };
-
-    struct Matrix
-    {
-        const char* name;
-        double m11, m12, m21, m22;
-
-        std::vector<unsigned char> state() const
-        {
-            const auto text = [] (double v) { return "\"" + std::to_string (v) + "\""; };
-            return StateBlobBytes::of ("<BrindleState M11=" + text (m11) + " M12=" + text (m12)
-                                       + " M21=" + text (m21) + " M22=" + text (m22) + "/>");
-        }
-    };
-
-    constexpr int layoutFrames = 16;
-
-    // Offsets of a few frames make the partly overlapping rows; in each, the outputs move the same
-    // way relative to the inputs they overlap.
-    const Layout layouts[] = {
-        { "separate", 0, 16, 32, 48 },
-        { "in place", 0, 16, 0, 16 },
-        { "crossed in place", 0, 16, 16, 0 },
-        { "left output on the right input", 0, 16, 16, 32 },
-        { "right output on the left input", 0, 16, 32, 0 },
-        { "both outputs on one buffer", 0, 16, 32, 32 },
-        { "both outputs on the left input", 0, 16, 0, 0 },
-        { "outputs a few frames behind", 8, 32, 5, 29 },
-        { "outputs a few frames ahead", 8, 32, 11, 35 },
-        { "crossed, a few frames behind", 8, 32, 27, 3 },
-        { "crossed, a few frames ahead", 8, 32, 37, 13 },
-    };
-
-    const Matrix matrices[] = {
-        { "swap", 0.0, 1.0, 1.0, 0.0 },
-        { "general", 0.75, -1.25, 2.5, 0.3 },
-    };
-
     TEST (VstBindingProcess, EveryBufferLayoutGivesTheFormula)
     {
+        using namespace BufferLayouts;
         const auto instance = TestHost::createInstance();
-        instance->resume (44100.0, layoutFrames);
+        instance->resume (44100.0, frames);
 
         for (const auto& matrix : matrices)
         {
@@ -375,34 +332,12 @@ namespace
             for (const auto& layout : layouts)
             {
                 SCOPED_TRACE (std::string (matrix.name) + ", " + layout.name);
-                std::vector<float> memory (64);
-
-                for (int i = 0; i < layoutFrames; ++i)
-                {
-                    memory[(size_t) (layout.in0 + i)] = 0.125f * (float) (i + 1) + 0.01f;
-                    memory[(size_t) (layout.in1 + i)] = -0.375f * (float) (i + 1) + 0.02f;
-                }
-
+                auto memory = memoryFor (layout);
                 const auto before = memory;
                 std::array<float*, 2> inputs{ memory.data() + layout.in0, memory.data() + layout.in1 };
                 std::array<float*, 2> outputs{ memory.data() + layout.out0, memory.data() + layout.out1 };
-                instance->processReplacing (inputs.data(), outputs.data(), layoutFrames);
-
-                for (int i = 0; i < layoutFrames; ++i)
-                {
-                    const double l = before[(size_t) (layout.in0 + i)];
-                    const double r = before[(size_t) (layout.in1 + i)];
-                    const auto left = (float) (matrix.m11 * l + matrix.m12 * r);
-                    const auto right = (float) (matrix.m22 * r + matrix.m21 * l);
-
-                    // Where both outputs share a buffer, the right output is written last.
-                    if (layout.out0 != layout.out1)
-                    {
-                        EXPECT_EQ (memory[(size_t) (layout.out0 + i)], left) << "frame " << i;
-                    }
-
-                    EXPECT_EQ (memory[(size_t) (layout.out1 + i)], right) << "frame " << i;
-                }
+                instance->processReplacing (inputs.data(), outputs.data(), frames);
+                expectFormula (before, memory, layout, matrix);
             }
         }
     }
