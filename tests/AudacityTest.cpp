@@ -107,6 +107,8 @@ namespace
     // second, which finds nothing new, is scripted.
     TEST (Audacity, ListsThePluginAndRunsAStereoTrackThroughItUnchanged)
     {
+        SKIP_IF_OTHER_PROGRAMS_CANNOT_LOAD_THIS_BUILD();
+
         if (!isInstalled ("audacity") || !scriptModule.existsAsFile())
             GTEST_SKIP() << "Audacity with mod-script-pipe (audacity) is not installed";
 

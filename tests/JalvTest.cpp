@@ -128,6 +128,8 @@ namespace
     // two channels are the input, the last two the output.
     TEST (Jalv, RunsThePluginInTheStateItLoads)
     {
+        SKIP_IF_OTHER_PROGRAMS_CANNOT_LOAD_THIS_BUILD();
+
         for (const auto* program : { "jalv", "jackd", "jack_rec", "jack_simple_client" })
             if (!isInstalled (program))
                 GTEST_SKIP() << program << " (jalv, jackd2) is not installed";

@@ -24,6 +24,8 @@ namespace
     // the state it starts in. Other states are run through jalv, which loads one.
     TEST (Lv2Apply, RunsAStereoFileThroughThePluginUnchanged)
     {
+        SKIP_IF_OTHER_PROGRAMS_CANNOT_LOAD_THIS_BUILD();
+
         if (!isInstalled ("lv2apply"))
             GTEST_SKIP() << "lv2apply (lilv-utils) is not installed";
 
@@ -41,6 +43,8 @@ namespace
 
     TEST (Lv2Bench, TimesThePluginInsteadOfSkippingIt)
     {
+        SKIP_IF_OTHER_PROGRAMS_CANNOT_LOAD_THIS_BUILD();
+
         if (!isInstalled ("lv2bench"))
             GTEST_SKIP() << "lv2bench (lilv-utils) is not installed";
 

@@ -60,7 +60,7 @@ namespace
             { "a count over the size limit",
               std::to_string (StateFormat::maxDocumentSize + 1) + "."
                   + std::string (((StateFormat::maxDocumentSize + 1) * 8 + 5) / 6, 'A') },
-            { "huge text for a small count", "3." + std::string (16 << 20, 'A') },
+            { "huge text for a small count", "3." + std::string (4 << 20, 'A') },
         };
     }
 

@@ -140,6 +140,8 @@ namespace
     // Either way the session then names the folder that holds what the plug-in saved.
     TEST_F (SavedProjects, ArdourLoadsTheSessionAndSavesTheSameCoefficients)
     {
+        SKIP_IF_OTHER_PROGRAMS_CANNOT_LOAD_THIS_BUILD();
+
         if (!isInstalled ("ardour7-lua"))
             GTEST_SKIP() << "ardour7-lua (ardour) is not installed";
 
