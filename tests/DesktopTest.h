@@ -2,6 +2,7 @@
 
 #include "RealInput.h"
 #include "WindowManager.h"
+#include "tests/InstalledProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
         if (!RealInput::isAvailable())
             GTEST_SKIP() << "needs an X display and xdotool";
 
-        if (*GetParam() != 0 && !WindowManager::isInstalled (GetParam()))
+        if (*GetParam() != 0 && !isInstalled (GetParam()))
             GTEST_SKIP() << GetParam() << " is not installed";
 
         windowManager = std::make_unique<WindowManager> (GetParam());

@@ -1,16 +1,27 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
 /** Whether a program of that name is on PATH, as a shell finds it. */
-inline bool isInstalled (const juce::String& program)
+inline bool isInstalled (const std::string& program)
 {
-    for (const auto& folder :
-         juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", ""))
-        if (juce::File (folder).getChildFile (program).existsAsFile())
+    const auto* const path = std::getenv ("PATH");
+    std::istringstream folders (path != nullptr ? path : "");
+
+    for (std::string folder; std::getline (folders, folder, ':');)
+    {
+        const auto candidate = std::filesystem::path (folder.empty() ? "." : folder) / program;
+        std::error_code ignored;
+
+        if (std::filesystem::is_regular_file (candidate, ignored) && ::access (candidate.c_str(), X_OK) == 0)
             return true;
+    }
 
     return false;
 }

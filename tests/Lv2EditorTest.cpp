@@ -259,7 +259,7 @@ namespace
     {
         const std::string program = GetParam();
 
-        if (!program.empty() && !WindowManager::isInstalled (program))
+        if (!program.empty() && !isInstalled (program))
             GTEST_SKIP() << program << " is not installed";
 
         // On a desktop the window manager is there before the host opens its frame.

@@ -96,11 +96,6 @@ namespace
     }
 } // namespace
 
-bool WindowManager::isInstalled (const std::string& program)
-{
-    return std::system (("command -v " + program + " >/dev/null").c_str()) == 0;
-}
-
 WindowManager::WindowManager (const std::string& program)
 {
     if (program.empty())

@@ -20,9 +20,6 @@ public:
     /** Why it did not start; empty while isRunning(). */
     const std::string& getError() const noexcept { return error; }
 
-    /** Whether the program is installed. */
-    static bool isInstalled (const std::string& program);
-
     WindowManager (const WindowManager&) = delete;
     WindowManager& operator= (const WindowManager&) = delete;
 
