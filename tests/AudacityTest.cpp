@@ -6,6 +6,7 @@
 #include "tests/ScopedHome.h"
 #include "tests/StereoWav.h"
 #include "tests/TempFolder.h"
+#include "tests/WavFile.h"
 
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
@@ -153,7 +154,7 @@ namespace
 
         const auto input = StereoWav::signal (22050, sampleRate);
         const auto in = temp.file ("in.wav"), out = temp.file ("out.wav");
-        ASSERT_TRUE (StereoWav::write (in, input, sampleRate, 16));
+        ASSERT_TRUE (WavFile::write (in, input, sampleRate, 16));
 
         // 16 bits in and out, no dither: samples come back as they were, or a step away where
         // the effect's float rounding crossed a step, unless the effect changed them.
@@ -166,7 +167,7 @@ namespace
             ASSERT_TRUE (pipe->lastSucceeded()) << command << ": " << answer;
         }
 
-        EXPECT_LE (StereoWav::largestError (StereoWav::read (in), StereoWav::read (out), identity),
+        EXPECT_LE (StereoWav::largestError (WavFile::read (in).audio, WavFile::read (out).audio, identity),
                    1.0 / 32768.0);
     }
 } // namespace

@@ -2,9 +2,9 @@
 #include "tests/ChildRun.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
+#include "tests/WavFile.h"
 
 #include <gtest/gtest.h>
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <sys/stat.h>
 
@@ -39,47 +39,8 @@ namespace
                              double rate = 44100.0) const
         {
             const auto f = file (name);
-            auto stream = f.createOutputStream();
-            std::unique_ptr<juce::AudioFormatWriter> writer (
-                juce::WavAudioFormat().createWriterFor (stream.get(),
-                                                        rate,
-                                                        (unsigned int) audio.getNumChannels(),
-                                                        bits,
-                                                        {},
-                                                        0));
-            EXPECT_NE (writer, nullptr);
-
-            if (writer != nullptr)
-            {
-                stream.release();
-                writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-            }
-
+            EXPECT_TRUE (WavFile::write (f, audio, rate, bits));
             return f;
-        }
-
-        struct Wav
-        {
-            juce::AudioBuffer<float> audio;
-            double sampleRate = 0;
-            unsigned int bitsPerSample = 0;
-            bool isFloat = false;
-        };
-
-        static Wav readWav (const juce::File& f)
-        {
-            std::unique_ptr<juce::AudioFormatReader> reader (
-                juce::WavAudioFormat().createReaderFor (f.createInputStream().release(), true));
-
-            if (reader == nullptr)
-                return {};
-
-            Wav wav{ juce::AudioBuffer<float> ((int) reader->numChannels, (int) reader->lengthInSamples),
-                     reader->sampleRate,
-                     reader->bitsPerSample,
-                     reader->usesFloatingPointData };
-            reader->read (&wav.audio, 0, wav.audio.getNumSamples(), 0, true, true);
-            return wav;
         }
 
         // A name of its own: tests of this fixture run side by side in separate processes.
@@ -151,7 +112,7 @@ namespace
         for (const auto& c : cases)
         {
             const auto input = noise (2, c.numSamples);
-            const auto expected = readWav (writeWav ("in.wav", input, c.bits, 96000.0)).audio;
+            const auto expected = WavFile::read (writeWav ("in.wav", input, c.bits, 96000.0)).audio;
             juce::StringArray arguments{
                 "render", pluginLibrary, "in.wav", "out.wav", "--preset", swapPreset
             };
@@ -164,7 +125,7 @@ namespace
             EXPECT_EQ (result.errors, "state in effect: M11=0 M12=1 M21=1 M22=0\n")
                 << "the state and no progress line for a short file";
 
-            const auto output = readWav (file ("out.wav"));
+            const auto output = WavFile::read (file ("out.wav"));
             SCOPED_TRACE (arguments.joinIntoString (" "));
             EXPECT_EQ (output.sampleRate, 96000.0);
             EXPECT_EQ (output.bitsPerSample, 32u);
@@ -216,7 +177,7 @@ namespace
             }
 
             ASSERT_EQ (result.exitCode, 0) << result.errors;
-            const auto output = readWav (file ("out.wav")).audio;
+            const auto output = WavFile::read (file ("out.wav")).audio;
             const auto swapped = c.content == cases[0].content;
             EXPECT_EQ (channel (output, 0), channel (input, swapped ? 1 : 0));
         }
@@ -229,7 +190,7 @@ namespace
 
         ASSERT_EQ (run ({ "render", pluginLibrary, "in.wav", "out.wav" }).exitCode, 0);
 
-        const auto output = readWav (file ("out.wav")).audio;
+        const auto output = WavFile::read (file ("out.wav")).audio;
         ASSERT_EQ (output.getNumChannels(), 2);
         EXPECT_EQ (channel (output, 0), channel (input, 0));
         EXPECT_EQ (channel (output, 1), channel (input, 1));
@@ -367,7 +328,7 @@ namespace
     {
         ASSERT_EQ (run ({ "tone", "tone.wav", "--seconds", "0.5", "--rate", "8000" }).exitCode, 0);
 
-        const auto tone = readWav (file ("tone.wav"));
+        const auto tone = WavFile::read (file ("tone.wav"));
         ASSERT_EQ (tone.audio.getNumChannels(), 2);
         EXPECT_EQ (tone.audio.getNumSamples(), 4000);
         EXPECT_EQ (tone.sampleRate, 8000.0);

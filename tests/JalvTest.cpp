@@ -5,6 +5,7 @@
 #include "tests/Lv2ToolTarget.h"
 #include "tests/StereoWav.h"
 #include "tests/TempFolder.h"
+#include "tests/WavFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -178,7 +179,7 @@ namespace
             EXPECT_TRUE (jalv.output().contains ("Plugin:       " + Lv2ToolTarget::uri())) << jalv.output();
             EXPECT_FALSE (jalv.output().contains ("Failed to load state")) << jalv.output();
 
-            auto audio = StereoWav::read (recording);
+            auto audio = WavFile::read (recording).audio;
             ASSERT_EQ (audio.getNumChannels(), 4);
             const juce::AudioBuffer<float> input (audio.getArrayOfWritePointers(), 2, audio.getNumSamples());
             const juce::AudioBuffer<float> output (audio.getArrayOfWritePointers() + 2,

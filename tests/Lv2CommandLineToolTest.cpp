@@ -3,6 +3,7 @@
 #include "tests/Lv2ToolTarget.h"
 #include "tests/StereoWav.h"
 #include "tests/TempFolder.h"
+#include "tests/WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,13 @@ namespace
         const TempFolder temp;
         const auto input = StereoWav::signal (24000, sampleRate);
         const auto in = temp.file ("in.wav"), out = temp.file ("out.wav");
-        ASSERT_TRUE (StereoWav::write (in, input, sampleRate, 32));
+        ASSERT_TRUE (WavFile::write (in, input, sampleRate, 32));
 
         const auto run = runWithLv2Path (
             temp,
             { "lv2apply", "-i", in.getFullPathName(), "-o", out.getFullPathName(), Lv2ToolTarget::uri() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
-        EXPECT_LT (StereoWav::largestError (input, StereoWav::read (out), identity), tolerance);
+        EXPECT_LT (StereoWav::largestError (input, WavFile::read (out).audio, identity), tolerance);
     }
 
     TEST (Lv2Bench, TimesThePluginInsteadOfSkippingIt)

@@ -6,8 +6,8 @@
 #include "tests/Lv2Bundle.h"
 #include "tests/RunTogether.h"
 #include "tests/StateBlobBytes.h"
-#include "tests/StereoWav.h"
 #include "tests/TempFolder.h"
+#include "tests/WavFile.h"
 #include "tools/XHostWindow.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ namespace
             tool.start (juce::StringArray{ hostTool, "tone", file.getFullPathName(), "--seconds", "0.5" }));
         tool.waitForProcessToFinish (60000);
         EXPECT_EQ (tool.getExitCode(), 0u) << tool.readAllProcessOutput();
-        return StereoWav::read (file);
+        return WavFile::read (file).audio;
     }
 
     Lv2TestHost::StateProperty stateOf (const StateBlobBytes::Bytes& blob)

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "tools/TestSignal.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
 
-/** Stereo WAV files for the tests of other programs: a signal whose channels differ, written
-    and read back through JUCE. */
+/** The stereo signal of the tests of other programs, whose channels differ, and how far what
+    came back is from the matrix applied to it. */
 namespace StereoWav
 {
-    /** A 440 Hz sine at half scale on the left, 1000 Hz at a quarter on the right. */
+    /** The command-line host's test signal: a sine on each side, of a frequency and level each
+        of its own. */
     inline juce::AudioBuffer<float> signal (int frames, double sampleRate)
     {
         juce::AudioBuffer<float> audio (2, frames);
@@ -16,34 +19,10 @@ namespace StereoWav
         for (int i = 0; i < frames; ++i)
         {
             const auto t = juce::MathConstants<double>::twoPi * i / sampleRate;
-            audio.setSample (0, i, (float) (0.5 * std::sin (440.0 * t)));
-            audio.setSample (1, i, (float) (0.25 * std::sin (1000.0 * t)));
-        }
-
-        return audio;
-    }
-
-    inline bool
-        write (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
-    {
-        file.deleteFile();
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            juce::WavAudioFormat()
-                .createWriterFor (file.createOutputStream().release(), sampleRate, 2, bits, {}, 0));
-        return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
-
-    /** The file's samples; no channels when it cannot be read. */
-    inline juce::AudioBuffer<float> read (const juce::File& file)
-    {
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
-        juce::AudioBuffer<float> audio;
-
-        if (reader != nullptr)
-        {
-            audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-            reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+            audio.setSample (0, i, TestSignal::leftLevel * (float) std::sin (TestSignal::leftFrequency * t));
+            audio.setSample (1,
+                             i,
+                             TestSignal::rightLevel * (float) std::sin (TestSignal::rightFrequency * t));
         }
 
         return audio;
