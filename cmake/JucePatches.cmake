@@ -1,7 +1,7 @@
 # JUCE 7.0.5's VST3 wrapper allocates on the audio thread and trusts the sizes in a project's
-# state. patches/juce-vst3-wrapper.patch mends both in a copy of exactly the JUCE sources the
-# VST3 target compiles; the copy is compiled instead of the original, and comes first on the
-# target's include path, so that the wrapper's own includes find the patched header.
+# state. patches/juce-vst3-wrapper.patch mends both in a build-folder copy of exactly the JUCE
+# sources the VST3 target compiles. The target compiles that copy, which comes first on its
+# include path, so that the wrapper's own includes find the patched header.
 find_program(BRINDLE_PATCH_PROGRAM patch)
 if(NOT BRINDLE_PATCH_PROGRAM)
     message(FATAL_ERROR "The VST3 build patches JUCE's wrapper with 'patch': apt-get install patch")

@@ -52,8 +52,8 @@ namespace BrindleIdentity
     inline constexpr const char* pluginCode = "Brnd";
     inline constexpr const char* lv2Uri = "https://kestrel.example/plugins/brindle";
 
-    // Named after the plug-in's URI, as JUCE's LV2 wrapper named them: the UI's URI, and the key
-    // of the state property that projects saved with that wrapper hold.
+    // Named after the plug-in's URI, as projects saved with earlier builds of Brindle.lv2 name
+    // them: the UI's URI, and the key of the state property.
     inline constexpr const char* lv2UiUri = "https://kestrel.example/plugins/brindle:UI";
     inline constexpr const char* lv2StateKey = "https://kestrel.example/plugins/brindle:StateString";
 

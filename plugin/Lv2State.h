@@ -5,8 +5,8 @@
 #include <lv2/urid/urid.h>
 
 /** The state interface of one instance: the processor's state blob, the same bytes as the VST2
-    chunk, kept as one atom:String property in JUCE's base64 form, which projects saved with
-    JUCE's LV2 wrapper hold too.
+    chunk, kept as one atom:String property in JUCE's base64 form, the form that projects saved
+    with earlier builds of Brindle.lv2 hold too.
 
     What a host restores comes from its project or a preset file and is not trusted: a property
     of another type, or text that is not exactly one encoding of a blob of at most

@@ -81,8 +81,8 @@ namespace
         bool ready = false;
     };
 
-    /** A state folder as jalv -l reads it, holding the preset file's state as JUCE's wrapper
-        keeps it: one string property, the state blob in JUCE's base64 text. */
+    /** A state folder as jalv -l reads it, holding the preset file's state as Brindle.lv2 keeps
+        it: one string property, the state blob in JUCE's base64 text. */
     juce::File stateFolderOf (const TempFolder& temp, const juce::File& preset)
     {
         juce::MemoryBlock blob;

@@ -17,8 +17,8 @@ namespace
     using namespace std::chrono_literals;
 
     const std::string pluginUri = BrindleIdentity::lv2Uri;
-    // The processor's state is one string property under this key, as JUCE's wrapper kept it.
-    const std::string stateKey = pluginUri + ":StateString";
+    // The processor's state is one string property under this key.
+    const std::string stateKey = BrindleIdentity::lv2StateKey;
     constexpr auto patience = std::chrono::milliseconds (10000);
 
     /** The build's Brindle.lv2 first on LV2_PATH, then Debian's LV2 specifications. */

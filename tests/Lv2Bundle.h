@@ -10,9 +10,14 @@ namespace Lv2Bundle
 {
     inline const juce::File folder (BRINDLE_LV2_BUNDLE);
 
+    /** An LV2_PATH that searches the folder, then Debian's LV2 folder. */
+    inline juce::String searchPathWith (const juce::File& lv2Folder)
+    {
+        return lv2Folder.getFullPathName() + ":/usr/lib/lv2";
+    }
+
     inline void putOnLv2Path()
     {
-        const auto path = folder.getParentDirectory().getFullPathName() + ":/usr/lib/lv2";
-        ::setenv ("LV2_PATH", path.toRawUTF8(), 1);
+        ::setenv ("LV2_PATH", searchPathWith (folder.getParentDirectory()).toRawUTF8(), 1);
     }
 } // namespace Lv2Bundle

@@ -27,8 +27,8 @@ namespace
     using namespace std::chrono_literals;
 
     const std::string pluginUri = BrindleIdentity::lv2Uri;
-    // The processor's state is one string property under this key, as JUCE's wrapper kept it.
-    const std::string stateKey = pluginUri + ":StateString";
+    // The processor's state is one string property under this key.
+    const std::string stateKey = BrindleIdentity::lv2StateKey;
     constexpr uint32_t blockSize = 512;
     constexpr double sampleRate = 44100.0;
     constexpr int editorWidth = 324, editorHeight = 140;

@@ -89,8 +89,8 @@ public:
     std::pair<int, int> getRequestedEditorSize() const noexcept { return requestedEditorSize; }
 
     /** The bytes of text in JUCE's own base64 form, in which Brindle.lv2 keeps the processor's
-        state as a string property, as JUCE's wrapper did: the byte count, a dot, then six bits a
-        character, lowest bits first. Empty for text not in that form. Hosts without JUCE read
+        state as a string property: the byte count, a dot, then six bits a character, lowest bits
+        first. Empty for text not in that form. Hosts without JUCE read
         states with this.
     */
     static std::vector<unsigned char> decodeJuceBase64 (const std::string& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/BrindleIdentity.h"
+#include "tests/Lv2Bundle.h"
 #include "tests/TempFolder.h"
 
 #include <juce_core/juce_core.h>
@@ -22,7 +23,7 @@ namespace Lv2ToolTarget
 
     inline juce::File bundle()
     {
-        return juce::File (fromEnvironment ("BRINDLE_LV2_TOOLS_BUNDLE", BRINDLE_LV2_BUNDLE));
+        return juce::File (fromEnvironment ("BRINDLE_LV2_TOOLS_BUNDLE", Lv2Bundle::folder.getFullPathName()));
     }
 
     inline bool isBrindle() { return uri() == BrindleIdentity::lv2Uri; }
@@ -34,6 +35,6 @@ namespace Lv2ToolTarget
         const auto folder = temp.file ("lv2");
         folder.createDirectory();
         bundle().createSymbolicLink (folder.getChildFile (bundle().getFileName()), true);
-        return folder.getFullPathName() + ":/usr/lib/lv2";
+        return Lv2Bundle::searchPathWith (folder);
     }
 } // namespace Lv2ToolTarget

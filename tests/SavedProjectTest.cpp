@@ -15,7 +15,7 @@
 namespace
 {
     const std::string pluginUri = BrindleIdentity::lv2Uri;
-    const std::string stateKey = pluginUri + ":StateString";
+    const std::string stateKey = BrindleIdentity::lv2StateKey;
     const juce::File fixtures (BRINDLE_TEST_FIXTURES);
     constexpr double sampleRate = 48000.0;
     constexpr uint32_t blockSize = 512;
