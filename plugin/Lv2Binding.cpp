@@ -41,17 +41,7 @@ LV2_Handle Lv2Binding::instantiate (const LV2_Descriptor*,
         const auto* const map =
             static_cast<const LV2_URID_Map*> (Lv2Features::find (features, LV2_URID__map));
 
-        const std::scoped_lock lock (SharedGuiServices::lock());
-        SharedGuiServices::addUser();
-
-        try
-        {
-            return new Lv2Binding (sampleRate, map);
-        }
-        catch (...)
-        {
-            SharedGuiServices::removeUser();
-        }
+        return SharedGuiServices::makeUser ([sampleRate, map] { return new Lv2Binding (sampleRate, map); });
     }
     catch (...)
     {
@@ -67,9 +57,7 @@ void Lv2Binding::cleanup (LV2_Handle instance) noexcept
 
     try
     {
-        const std::scoped_lock lock (SharedGuiServices::lock());
-        delete static_cast<Lv2Binding*> (instance);
-        SharedGuiServices::removeUser();
+        SharedGuiServices::deleteUser (static_cast<Lv2Binding*> (instance));
     }
     catch (...)
     {

@@ -27,7 +27,8 @@ Lv2Ui::Lv2Ui (std::unique_ptr<EditorHolder> h) noexcept
 {
 }
 
-Lv2Ui::~Lv2Ui() = default;
+// The editor goes on the thread that cleans the UI up.
+Lv2Ui::~Lv2Ui() { HostDrivenEventLoop::claimMessageThread(); }
 
 LV2UI_Handle Lv2Ui::instantiate (const LV2UI_Descriptor*,
                                  const char*,
@@ -42,22 +43,17 @@ LV2UI_Handle Lv2Ui::instantiate (const LV2UI_Descriptor*,
 
     try
     {
-        const std::scoped_lock lock (SharedGuiServices::lock());
-        SharedGuiServices::addUser();
-
-        try
-        {
-            if (auto holder = openEditor (features))
+        return SharedGuiServices::makeUser (
+            [widget, features]() -> Lv2Ui*
             {
+                auto holder = openEditor (features);
+
+                if (holder == nullptr)
+                    return nullptr;
+
                 *widget = holder->getNativeWindow();
                 return new Lv2Ui (std::move (holder));
-            }
-        }
-        catch (...)
-        {
-        }
-
-        SharedGuiServices::removeUser();
+            });
     }
     catch (...)
     {
@@ -97,10 +93,7 @@ void Lv2Ui::cleanup (LV2UI_Handle ui) noexcept
 
     try
     {
-        const std::scoped_lock lock (SharedGuiServices::lock());
-        HostDrivenEventLoop::claimMessageThread();
-        delete static_cast<Lv2Ui*> (ui);
-        SharedGuiServices::removeUser();
+        SharedGuiServices::deleteUser (static_cast<Lv2Ui*> (ui));
     }
     catch (...)
     {

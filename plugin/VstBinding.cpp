@@ -20,17 +20,9 @@ vst::AEffect* VstBinding::createInstance (vst::HostCallback host, ProcessorFacto
         if (host == nullptr || host (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
             return nullptr;
 
-        const std::scoped_lock lock (SharedGuiServices::lock());
-        SharedGuiServices::addUser();
-
-        try
-        {
-            return &(new VstBinding (host, makeProcessor()))->effect;
-        }
-        catch (...)
-        {
-            SharedGuiServices::removeUser();
-        }
+        auto* const binding = SharedGuiServices::makeUser (
+            [host, makeProcessor] { return new VstBinding (host, makeProcessor()); });
+        return &binding->effect;
     }
     catch (...)
     {
@@ -88,9 +80,7 @@ intptr_t VstBinding::dispatcherCallback (
     {
         if (opcode == effClose)
         {
-            const std::scoped_lock lock (SharedGuiServices::lock());
-            delete binding;
-            SharedGuiServices::removeUser();
+            SharedGuiServices::deleteUser (binding);
             return 1;
         }
 
