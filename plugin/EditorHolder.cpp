@@ -2,24 +2,33 @@
 
 #include "XRequestCheck.h"
 
-EditorHolder::EditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> ed)
+EditorHolder::EditorHolder (juce::AudioProcessor& processor,
+                            std::unique_ptr<juce::AudioProcessorEditor> ed,
+                            float scale)
     : owner (processor)
     , editor (std::move (ed))
 {
     setOpaque (true);
     addAndMakeVisible (*editor);
     editor->setTopLeftPosition (0, 0);
-    setSize (editor->getWidth(), editor->getHeight());
+    setScale (scale);
 }
 
-std::unique_ptr<EditorHolder> EditorHolder::makeFor (juce::AudioProcessor& processor)
+std::unique_ptr<EditorHolder> EditorHolder::makeFor (juce::AudioProcessor& processor, float scale)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
 
     if (editor == nullptr)
         return {};
 
-    return std::make_unique<EditorHolder> (processor, std::move (editor));
+    return std::make_unique<EditorHolder> (processor, std::move (editor), scale);
+}
+
+void EditorHolder::setScale (float scale)
+{
+    editor->setScaleFactor (scale);
+    const auto scaled = getLocalArea (editor.get(), editor->getLocalBounds());
+    setSize (scaled.getWidth(), scaled.getHeight());
 }
 
 EditorHolder::~EditorHolder()

@@ -4,14 +4,16 @@
 
 #include <memory>
 
-/** Holds one editor window at its top-left corner, sized to it, inside a window of the host. */
+/** Holds one editor window at its top-left corner, sized to it as scaled, inside a window of the
+    host.
+*/
 class EditorHolder : public juce::Component
 {
 public:
-    EditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> editor);
+    EditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> editor, float scale);
 
-    /** The processor's editor in a new holder; null if the processor makes none. */
-    static std::unique_ptr<EditorHolder> makeFor (juce::AudioProcessor& processor);
+    /** The processor's editor in a new holder, at the scale; null if the processor makes none. */
+    static std::unique_ptr<EditorHolder> makeFor (juce::AudioProcessor& processor, float scale);
 
     /** Tells the processor that its editor goes, then deletes the editor. */
     ~EditorHolder() override;
@@ -21,6 +23,11 @@ public:
         own could be made in it.
     */
     bool attachToHostWindow (void* hostWindow);
+
+    /** Draws the editor at the factor, its layout unchanged in logical units, and sizes the
+        holder, and so its window in the host's, to the pixels that covers.
+    */
+    void setScale (float scale);
 
     /** Paints what waits to be painted now rather than at JUCE's next display-refresh tick, so an
         editor shows as soon as the host's idle call comes.

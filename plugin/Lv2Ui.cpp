@@ -3,14 +3,41 @@
 #include "BrindleAudioProcessor.h"
 #include "BrindleIdentity.h"
 #include "EditorHolder.h"
+#include "EditorScale.h"
 #include "HostDrivenEventLoop.h"
 #include "Lv2Binding.h"
 #include "Lv2Features.h"
 #include "SharedGuiServices.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
 
 #include <string_view>
+
+namespace
+{
+    // The host's ui:scaleFactor among its options, which name their keys and types by URID.
+    std::optional<float> hostScale (const LV2_Feature* const* features)
+    {
+        const auto* const map = static_cast<const LV2_URID_Map*> (Lv2Features::find (features, LV2_URID__map));
+        const auto* option = static_cast<const LV2_Options_Option*> (Lv2Features::find (features, LV2_OPTIONS__options));
+
+        if (map == nullptr || map->map == nullptr || option == nullptr)
+            return {};
+
+        const auto scaleKey = map->map (map->handle, LV2_UI__scaleFactor);
+        const auto floatType = map->map (map->handle, LV2_ATOM__Float);
+
+        for (; option->key != 0; ++option)
+            if (option->key == scaleKey && option->context == LV2_OPTIONS_INSTANCE && option->type == floatType
+                && option->size == sizeof (float) && option->value != nullptr)
+                return EditorScale::fromHost (*static_cast<const float*> (option->value));
+
+        return {};
+    }
+} // namespace
 
 const LV2UI_Descriptor& Lv2Ui::descriptor() noexcept
 {
@@ -73,7 +100,8 @@ std::unique_ptr<EditorHolder> Lv2Ui::openEditor (const LV2_Feature* const* featu
         return {};
 
     HostDrivenEventLoop::claimMessageThread();
-    auto holder = EditorHolder::makeFor (*processor);
+    const auto scale = hostScale (features);
+    auto holder = EditorHolder::makeFor (*processor, scale ? *scale : EditorScale::ofDesktop());
 
     if (holder == nullptr || !holder->attachToHostWindow (parent))
         return {};

@@ -117,6 +117,12 @@ intptr_t VstBinding::dispatch (int32_t opcode, int32_t index, intptr_t value, vo
         case effEditIdle:
             return editor.dispatch (opcode, ptr);
 
+        case effVendorSpecific:
+            if (index == editorScaleIndex && value == editorScaleValue)
+                return editor.setHostScale (opt);
+
+            return VstFixedAnswers::answer (opcode, ptr);
+
         case effGetChunk:
             return chunk.get (index != 0, static_cast<void**> (ptr));
 

@@ -1,6 +1,7 @@
 #include "VstEditorRequests.h"
 
 #include "EditorHolder.h"
+#include "EditorScale.h"
 #include "HostDrivenEventLoop.h"
 
 VstEditorRequests::VstEditorRequests (juce::AudioProcessor& p) noexcept
@@ -48,7 +49,7 @@ intptr_t VstEditorRequests::getRect (void* ptr)
     if (ptr == nullptr)
         return 0;
 
-    const auto measured = holder == nullptr ? EditorHolder::makeFor (processor) : nullptr;
+    const auto measured = holder == nullptr ? EditorHolder::makeFor (processor, scale()) : nullptr;
     const auto* const editor = holder != nullptr ? holder.get() : measured.get();
 
     if (editor == nullptr)
@@ -63,7 +64,7 @@ intptr_t VstEditorRequests::getRect (void* ptr)
 intptr_t VstEditorRequests::open (void* hostWindow)
 {
     holder.reset();
-    auto opened = EditorHolder::makeFor (processor);
+    auto opened = EditorHolder::makeFor (processor, scale());
 
     if (opened == nullptr || !opened->attachToHostWindow (hostWindow))
         return 0;
@@ -71,3 +72,22 @@ intptr_t VstEditorRequests::open (void* hostWindow)
     holder = std::move (opened);
     return 1;
 }
+
+intptr_t VstEditorRequests::setHostScale (float factor)
+{
+    const auto taken = EditorScale::fromHost (factor);
+
+    if (!taken)
+        return 0;
+
+    HostDrivenEventLoop::claimMessageThread();
+    hostScale = taken;
+
+    if (holder != nullptr)
+        holder->setScale (*hostScale);
+
+    return 1;
+}
+
+// The desktop's factor is asked each time: the user may change it while the host runs.
+float VstEditorRequests::scale() const { return hostScale ? *hostScale : EditorScale::ofDesktop(); }

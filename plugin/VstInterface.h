@@ -40,6 +40,12 @@ namespace vst
 
     constexpr int32_t effectMagic = fourCharCode ('V', 's', 't', 'P');
 
+    /** The index and value of the effVendorSpecific request by which hosts set the editor's scale
+        factor, which comes in opt.
+    */
+    constexpr int32_t editorScaleIndex = fourCharCode ('P', 'r', 'e', 'S');
+    constexpr int32_t editorScaleValue = fourCharCode ('A', 'e', 'C', 's');
+
     struct AEffect
     {
         int32_t magic;

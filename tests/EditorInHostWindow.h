@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -31,9 +32,14 @@ protected:
         ASSERT_TRUE (window->isOpen()) << Host::openError (*window);
     }
 
-    void openAndClose (const VstInstance& instance) const
+    void openAndClose (const VstInstance& instance, EditorSize size = { 324, 140 }) const
     {
-        openAndCloseEditor (instance, *window, Host::idle);
+        openAndCloseEditor (instance, *window, Host::idle, size);
+    }
+
+    static intptr_t sendScale (const VstInstance& instance, float factor)
+    {
+        return instance.dispatch (vst::effVendorSpecific, vst::editorScaleIndex, vst::editorScaleValue, nullptr, factor);
     }
 
     std::unique_ptr<typename Host::Window> window;
@@ -77,7 +83,63 @@ TYPED_TEST_P (EditorInHostWindow, ClosingTheInstanceWithTheEditorOpenRemovesIt)
     EXPECT_TRUE (this->window->getChildSizes().empty());
 }
 
+// The host's factor scales the rectangle it is told and the editor's window alike.
+TYPED_TEST_P (EditorInHostWindow, TheHostsScaleFactorScalesTheRectangleAndTheWindow)
+{
+    const struct
+    {
+        float factor;
+        EditorSize size;
+    } rows[] = { { 1.0f, { 324, 140 } }, { 1.25f, { 405, 175 } }, { 1.5f, { 486, 210 } }, { 2.0f, { 648, 280 } } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.factor);
+        const auto instance = TestHost::createInstance();
+        ASSERT_NE (instance, nullptr);
+        EXPECT_EQ (this->sendScale (*instance, row.factor), 1);
+        this->openAndClose (*instance, row.size);
+    }
+}
+
+// A factor sent while the editor shows, as when its window moves to another screen.
+TYPED_TEST_P (EditorInHostWindow, AScaleFactorSentWhileTheEditorIsOpenResizesItsWindow)
+{
+    const auto instance = TestHost::createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_EQ (instance->dispatch (vst::effEditOpen, 0, 0, this->window->getHandle()), 1);
+
+    for (const auto& [factor, size] : { std::pair (2.0f, EditorSize (648, 280)), std::pair (1.0f, EditorSize (324, 140)) })
+    {
+        ASSERT_EQ (this->sendScale (*instance, factor), 1);
+        vst::ERect* rect = nullptr;
+        ASSERT_NE (instance->dispatch (vst::effEditGetRect, 0, 0, &rect), 0);
+        EXPECT_EQ (EditorSize (rect->right, rect->bottom), size);
+        TypeParam::idle (*instance);
+        EXPECT_EQ (this->window->getChildSizes(), std::vector<EditorSize>{ size });
+    }
+
+    EXPECT_EQ (instance->dispatch (vst::effEditClose), 0);
+}
+
+TYPED_TEST_P (EditorInHostWindow, AFactorNoWindowCanHaveIsRefusedAndChangesNothing)
+{
+    const auto instance = TestHost::createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    for (const auto factor : { 0.0f, -2.0f, 0.25f, 8.0f, std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity() })
+        EXPECT_EQ (this->sendScale (*instance, factor), 0) << factor;
+
+    // The same request with another value is another vendor's.
+    EXPECT_EQ (instance->dispatch (vst::effVendorSpecific, vst::editorScaleIndex, 0, nullptr, 2.0f), 0);
+    this->openAndClose (*instance);
+}
+
 REGISTER_TYPED_TEST_SUITE_P (EditorInHostWindow,
                              OpensInTheHostsWindowAndClosesRepeatedly,
                              OpensAgainAfterTheLastInstanceWasClosed,
-                             ClosingTheInstanceWithTheEditorOpenRemovesIt);
+                             ClosingTheInstanceWithTheEditorOpenRemovesIt,
+                             TheHostsScaleFactorScalesTheRectangleAndTheWindow,
+                             AScaleFactorSentWhileTheEditorIsOpenResizesItsWindow,
+                             AFactorNoWindowCanHaveIsRefusedAndChangesNothing);

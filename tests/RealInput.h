@@ -29,6 +29,12 @@ namespace RealInput
 
         int centreX() const { return x + width / 2; }
         int centreY() const { return y + height / 2; }
+
+        /** Where the field is in an editor drawn at a whole-number scale. */
+        constexpr Field scaled (int factor) const
+        {
+            return { name, x * factor, y * factor, width * factor, height * factor };
+        }
     };
 
     /** The four value fields in the editor window (the panel sits 24 pixels down), in Tab order. */

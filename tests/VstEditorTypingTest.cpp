@@ -1,6 +1,7 @@
 #include "ClipboardOwner.h"
 #include "DesktopTest.h"
 #include "ScopedHome.h"
+#include "ScopedXResources.h"
 #include "StateBlobBytes.h"
 #include "TestHost.h"
 #include "tools/VstEditorWindow.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -241,5 +243,49 @@ namespace
     INSTANTIATE_TEST_SUITE_P (BareServer,
                               VstEditorWithoutWindowManager,
                               DesktopTest::noWindowManager(),
+                              DesktopTest::nameOf);
+
+    /** The editor on a desktop whose X resources ask for twice the pixels, as xrdb sets them. */
+    class VstEditorAtTwiceTheDensity : public VstEditorTyping
+    {
+    protected:
+        void SetUp() override
+        {
+            if (std::getenv ("DISPLAY") != nullptr)
+            {
+                ASSERT_TRUE (resources.emplace ("Xft.dpi:\t192\n").isSet());
+            }
+
+            VstEditorTyping::SetUp();
+        }
+
+        std::optional<ScopedXResources> resources;
+    };
+
+    TEST_P (VstEditorAtTwiceTheDensity, OpensAtTwiceTheSizeAndTypingLandsInTheFieldClicked)
+    {
+        EXPECT_EQ (editor->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 648, 280 } }));
+
+        const struct
+        {
+            size_t field;
+            const char* typed;
+            const char* expected;
+        } edits[] = { { 1, "0.5", "M11=\"1\" M12=\"0.5\" M21=\"0\" M22=\"1\"" },
+                      { 2, "-2", "M11=\"1\" M12=\"0.5\" M21=\"-2\" M22=\"1\"" },
+                      { 3, "3", "M11=\"1\" M12=\"0.5\" M21=\"-2\" M22=\"3\"" } };
+
+        for (const auto& edit : edits)
+        {
+            click (RealInput::fields[edit.field].scaled (2));
+            type (edit.typed);
+            key ("Return");
+            EXPECT_TRUE (holds (chunkText (*instance), edit.expected)) << edit.typed << ": " << chunkText (*instance);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (WindowManagers,
+                              VstEditorAtTwiceTheDensity,
+                              DesktopTest::windowManagers(),
                               DesktopTest::nameOf);
 } // namespace
