@@ -1,4 +1,5 @@
 #include "plugin/BrindleAudioProcessor.h"
+#include "plugin/EditorHolder.h"
 #include "tests/ChildRun.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
@@ -305,7 +306,9 @@ namespace
               "big.xml: larger than 1 MiB" },
             { { "render", pluginLibrary, "stereo.wav", "no-folder/out.wav" }, "cannot write " },
             { { "chunk-set", pluginLibrary, "missing.bin" }, "cannot read the chunk " },
-            { { "screenshot", pluginLibrary }, "usage: brindle-host screenshot LIB OUT.png" },
+            { { "screenshot", pluginLibrary }, "usage: brindle-host screenshot LIB OUT.png [--scale F]" },
+            { { "screenshot", pluginLibrary, "editor.png", "--scale", "5" },
+              "--scale needs a number above 0 and at most 4, not '5'" },
             { { "tone", "t.wav", "--seconds", "-1" }, "--seconds needs a number above 0" },
         };
 
@@ -344,13 +347,13 @@ namespace
         EXPECT_TRUE (stats.output.contains ("  frame 0:  0.000000  0.000000\n")) << stats.output;
     }
 
-    /** The editor as this process draws it, from a processor in its initial state. */
-    juce::Image editorDrawnHere()
+    /** The editor as this process draws it at the scale, from a processor in its initial state. */
+    juce::Image editorDrawnHere (float scale)
     {
         const juce::ScopedJuceInitialiser_GUI gui;
         BrindleAudioProcessor processor;
-        const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        const auto holder = EditorHolder::makeFor (processor, scale);
+        return holder->createComponentSnapshot (holder->getLocalBounds(), true, 1.0f);
     }
 
     int countDifferentPixels (const juce::Image& a, const juce::Image& b)
@@ -369,15 +372,29 @@ namespace
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs an X display";
 
-        const auto result = run ({ "screenshot", pluginLibrary, "editor.png" });
-        ASSERT_EQ (result.exitCode, 0) << result.errors;
-        EXPECT_EQ (result.output, "wrote " + path ("editor.png") + "\n");
+        const struct
+        {
+            juce::StringArray options;
+            float scale;
+            juce::Rectangle<int> bounds;
+        } rows[] = { { {}, 1.0f, { 324, 140 } }, { { "--scale", "2" }, 2.0f, { 648, 280 } } };
 
-        const auto shot = juce::ImageFileFormat::loadFrom (file ("editor.png"));
-        ASSERT_TRUE (shot.isValid());
-        const auto expected = editorDrawnHere();
-        ASSERT_EQ (shot.getBounds(), expected.getBounds());
-        EXPECT_EQ (countDifferentPixels (shot, expected), 0);
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.scale);
+            juce::StringArray arguments { "screenshot", pluginLibrary, "editor.png" };
+            arguments.addArray (row.options);
+            const auto result = run (arguments);
+            ASSERT_EQ (result.exitCode, 0) << result.errors;
+            EXPECT_EQ (result.output, "wrote " + path ("editor.png") + "\n");
+
+            const auto shot = juce::ImageFileFormat::loadFrom (file ("editor.png"));
+            ASSERT_TRUE (shot.isValid());
+            EXPECT_EQ (shot.getBounds(), row.bounds);
+            const auto expected = editorDrawnHere (row.scale);
+            ASSERT_EQ (shot.getBounds(), expected.getBounds());
+            EXPECT_EQ (countDifferentPixels (shot, expected), 0);
+        }
 
         const auto unwritable = run ({ "screenshot", pluginLibrary, "no-folder/editor.png" });
         EXPECT_NE (unwritable.exitCode, 0);

@@ -15,11 +15,14 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 // Last: Xlib's macros would break the headers above.
+#include "ScopedXResources.h"
+
 #include <X11/Xlib.h>
 
 namespace
@@ -32,6 +35,7 @@ namespace
     constexpr uint32_t blockSize = 512;
     constexpr double sampleRate = 44100.0;
     constexpr int editorWidth = 324, editorHeight = 140;
+    using EditorSize = std::pair<int, int>;
     // Generous for a slow machine under load; every wait ends as soon as its condition holds.
     constexpr auto patience = std::chrono::milliseconds (10000);
 
@@ -135,10 +139,10 @@ namespace
         }
 
         /** A new host window with the UI embedded in it, idled the way Carla idles it (the window's
-            events, then the UI's idle) until it shows. */
-        void openEditor()
+            events, then the UI's idle) until it shows at the size it asked for. */
+        void openEditor (EditorSize size = { editorWidth, editorHeight })
         {
-            window = std::make_unique<XHostWindow> (400, 200);
+            window = std::make_unique<XHostWindow> (std::max (400, size.first), std::max (200, size.second));
             ASSERT_TRUE (window->isOpen()) << window->getOpenError();
             const auto* const frame = window.get();
             ASSERT_TRUE (host->openEditor (window->getWindowId(), [frame] { frame->handlePendingEvents(); }))
@@ -148,7 +152,8 @@ namespace
 
             // The fields' places are the editor's, so the UI's window must sit in the frame's corner.
             EXPECT_EQ (editorPositionInFrame(), std::make_pair (0, 0));
-            EXPECT_EQ (host->getRequestedEditorSize(), std::make_pair (editorWidth, editorHeight));
+            EXPECT_EQ (host->getRequestedEditorSize(), size);
+            EXPECT_EQ (editorWindowSize(), size);
         }
 
         void closeEditor()
@@ -239,6 +244,16 @@ namespace
             return { attributes.x, attributes.y };
         }
 
+        EditorSize editorWindowSize() const
+        {
+            XWindowAttributes attributes{};
+
+            if (XGetWindowAttributes (display, host->getEditorWindow(), &attributes) == 0)
+                return { -1, -1 };
+
+            return { attributes.width, attributes.height };
+        }
+
         bool editorHasFocus() const
         {
             Window focus{};
@@ -277,6 +292,35 @@ namespace
                               Lv2EditorUnderWindowManager,
                               DesktopTest::windowManagers(),
                               DesktopTest::nameOf);
+
+    // The host's ui:scaleFactor wins; without one, the desktop's X resources give the factor.
+    TEST_F (Lv2Editor, TheHostsOrElseTheDesktopsScaleFactorSizesTheEditor)
+    {
+        const struct
+        {
+            std::optional<float> hostFactor;
+            const char* resources;
+            EditorSize size;
+        } rows[] = { { {}, "", { 324, 140 } },
+                     { 1.5f, "", { 486, 210 } },
+                     { 2.0f, "", { 648, 280 } },
+                     { {}, "Xft.dpi:\t192\n", { 648, 280 } },
+                     { 1.0f, "Xft.dpi:\t192\n", { 324, 140 } },
+                     { 1.5f, "Xft.dpi:\t192\n", { 486, 210 } } };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (std::string (row.resources) + " " + std::to_string (row.hostFactor.value_or (0.0f)));
+            const ScopedXResources resources (row.resources);
+            host = std::make_unique<Lv2TestHost> (pluginUri, sampleRate, blockSize);
+
+            if (row.hostFactor)
+                host->setEditorScaleFactor (*row.hostFactor);
+
+            ASSERT_NO_FATAL_FAILURE (openEditor (row.size));
+            closeEditor();
+        }
+    }
 
     TEST_F (Lv2Editor, AStateRestoredWhileItIsOpenShowsAsInAFreshEditor)
     {

@@ -352,7 +352,22 @@ bool Lv2TestHost::openEditor (unsigned long parentWindow, std::function<void()> 
     const LV2_Feature instanceAccess{ LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle (instance) };
     const LV2_Feature resize{ LV2_UI__resize, &uiResize };
     const LV2_Feature idle{ LV2_UI__idleInterface, nullptr };
-    std::vector<const LV2_Feature*> uiFeatures (featurePointers.begin(), featurePointers.end() - 1);
+    // The instance's options, and the UI's scale factor where one is set.
+    uiOptions.assign (options.begin(), options.end() - 1);
+
+    if (editorScaleFactor)
+        uiOptions.push_back ({ LV2_OPTIONS_INSTANCE, 0, map (LV2_UI__scaleFactor), sizeof (float),
+                               map (LV2_ATOM__Float), &*editorScaleFactor });
+
+    uiOptions.push_back (options.back());
+    uiOptionsFeature = { LV2_OPTIONS__options, uiOptions.data() };
+
+    std::vector<const LV2_Feature*> uiFeatures;
+
+    for (const auto* feature : featurePointers)
+        if (feature != nullptr)
+            uiFeatures.push_back (std::string (feature->URI) == LV2_OPTIONS__options ? &uiOptionsFeature : feature);
+
     uiFeatures.insert (uiFeatures.end(), { &parent, &instanceAccess, &resize, &idle, nullptr });
 
     LV2UI_Widget widget = nullptr;

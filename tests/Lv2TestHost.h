@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,11 @@ public:
         of a host such as Carla.
     */
     bool openEditor (unsigned long parentWindow, std::function<void()> handleHostEvents = {});
+
+    /** The ui:scaleFactor option that the next openEditor passes to the UI, as a host on a
+        high-density screen does; none by default.
+    */
+    void setEditorScaleFactor (float factor) noexcept { editorScaleFactor = factor; }
 
     /** One round of the host's UI loop: its own events, then the UI's idle. */
     void idleEditor();
@@ -133,5 +139,8 @@ private:
     std::function<void()> hostEvents;
     std::chrono::steady_clock::duration longestEditorIdle{};
     LV2UI_Resize uiResize{};
+    std::optional<float> editorScaleFactor;
+    std::vector<LV2_Options_Option> uiOptions;
+    LV2_Feature uiOptionsFeature{};
     std::pair<int, int> requestedEditorSize{ 0, 0 };
 };

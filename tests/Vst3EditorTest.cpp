@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,8 @@
 #include <vector>
 
 // Last: Xlib's macros would break the headers above.
+#include "ScopedXResources.h"
+
 #include <X11/Xlib.h>
 
 // How gtest shows a capture in a failure (it finds this through XHostWindow's namespace): its size
@@ -264,6 +267,34 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (NoWindowManager,
                               Vst3EditorOnABareServer,
+                              DesktopTest::noWindowManager(),
+                              DesktopTest::nameOf);
+
+    /** A desktop whose X resources ask for twice the pixels, and a host that names no factor. */
+    class Vst3EditorAtTwiceTheDensity : public Vst3Editor
+    {
+    protected:
+        void SetUp() override
+        {
+            if (std::getenv ("DISPLAY") != nullptr)
+            {
+                ASSERT_TRUE (resources.emplace ("Xft.dpi:\t192\n").isSet());
+            }
+
+            Vst3Editor::SetUp();
+        }
+
+        std::optional<ScopedXResources> resources;
+    };
+
+    TEST_P (Vst3EditorAtTwiceTheDensity, TheViewTakesTheDesktopsFactor)
+    {
+        EXPECT_EQ (host->getViewSize(), (std::pair<int, int>{ 648, 280 }));
+        EXPECT_EQ (host->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 648, 280 } }));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (NoWindowManager,
+                              Vst3EditorAtTwiceTheDensity,
                               DesktopTest::noWindowManager(),
                               DesktopTest::nameOf);
 

@@ -18,7 +18,7 @@ namespace
     constexpr const char* renderUsage = "render LIB IN.wav OUT.wav [--preset FILE.xml] [--block N]";
     constexpr const char* chunkGetUsage = "chunk-get LIB OUT.bin";
     constexpr const char* chunkSetUsage = "chunk-set LIB IN.bin";
-    constexpr const char* screenshotUsage = "screenshot LIB OUT.png";
+    constexpr const char* screenshotUsage = "screenshot LIB OUT.png [--scale F]";
     constexpr const char* toneUsage = "tone OUT.wav [--seconds S] [--rate HZ]";
     constexpr const char* statsUsage = "stats FILE.wav";
 
@@ -86,8 +86,17 @@ namespace
 
     void screenshot (const juce::ArgumentList& arguments)
     {
-        const CommandArguments args (arguments, screenshotUsage, 2);
+        const CommandArguments args (arguments, screenshotUsage, 2, { "--scale" });
+        const auto scale = args.getPositiveOption ("--scale", 1.0, 4.0);
         const PluginHost host (args.getFile (0));
+
+        // As a host on a high-density screen asks, before the editor opens.
+        if (args.getOption ("--scale").isNotEmpty()
+            && host.getInstance().dispatch (vst::effVendorSpecific, vst::editorScaleIndex, vst::editorScaleValue,
+                                            nullptr, (float) scale)
+                   == 0)
+            juce::ConsoleApplication::fail ("the plug-in takes no scale factor");
+
         EditorScreenshot::write (host.getInstance(), args.getFile (1));
     }
 
@@ -145,8 +154,8 @@ int main (int argc, char* argv[])
                              "Sends a file to the plug-in as its state chunk and prints the chunk read back",
                              chunkSet));
     app.addCommand (command (screenshotUsage,
-                             "Opens the plug-in's editor on the X display, lets it paint and writes what it "
-                             "shows into a PNG file",
+                             "Opens the plug-in's editor on the X display, at the scale factor if one is "
+                             "given, lets it paint and writes what it shows into a PNG file",
                              screenshot));
     app.addCommand (
         command (toneUsage,
