@@ -1,8 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -70,4 +73,24 @@ private:
 
     Display* display;
     std::optional<std::string> previous;
+};
+
+/** The test fixture Base on a desktop whose X resources ask for twice the pixels, set before
+    Base's own set-up opens anything.
+*/
+template <typename Base>
+class AtTwiceTheDensity : public Base
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") != nullptr)
+        {
+            ASSERT_TRUE (resources.emplace ("Xft.dpi:\t192\n").isSet());
+        }
+
+        Base::SetUp();
+    }
+
+    std::optional<ScopedXResources> resources;
 };

@@ -271,20 +271,8 @@ namespace
                               DesktopTest::nameOf);
 
     /** A desktop whose X resources ask for twice the pixels, and a host that names no factor. */
-    class Vst3EditorAtTwiceTheDensity : public Vst3Editor
+    class Vst3EditorAtTwiceTheDensity : public AtTwiceTheDensity<Vst3Editor>
     {
-    protected:
-        void SetUp() override
-        {
-            if (std::getenv ("DISPLAY") != nullptr)
-            {
-                ASSERT_TRUE (resources.emplace ("Xft.dpi:\t192\n").isSet());
-            }
-
-            Vst3Editor::SetUp();
-        }
-
-        std::optional<ScopedXResources> resources;
     };
 
     TEST_P (Vst3EditorAtTwiceTheDensity, TheViewTakesTheDesktopsFactor)

@@ -246,20 +246,8 @@ namespace
                               DesktopTest::nameOf);
 
     /** The editor on a desktop whose X resources ask for twice the pixels, as xrdb sets them. */
-    class VstEditorAtTwiceTheDensity : public VstEditorTyping
+    class VstEditorAtTwiceTheDensity : public AtTwiceTheDensity<VstEditorTyping>
     {
-    protected:
-        void SetUp() override
-        {
-            if (std::getenv ("DISPLAY") != nullptr)
-            {
-                ASSERT_TRUE (resources.emplace ("Xft.dpi:\t192\n").isSet());
-            }
-
-            VstEditorTyping::SetUp();
-        }
-
-        std::optional<ScopedXResources> resources;
     };
 
     TEST_P (VstEditorAtTwiceTheDensity, OpensAtTwiceTheSizeAndTypingLandsInTheFieldClicked)
