@@ -6,7 +6,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
+
+// Last: Xlib's macros would break the headers above.
+#include "ScopedXResources.h"
 
 /** A Linux host: an X window, and effEditIdle from its loop. Named outside the anonymous
     namespace, as the test names show it.
@@ -73,5 +78,49 @@ namespace
 
         // Back on the thread that made it, the editor opens as before.
         openAndClose (*instance);
+    }
+    /** GDK_SCALE for the object's life, or unset; what was there before is put back. */
+    class ScopedGdkScale
+    {
+    public:
+        explicit ScopedGdkScale (const char* value)
+        {
+            if (const auto* const old = std::getenv ("GDK_SCALE"))
+                previous = old;
+
+            value != nullptr ? setenv ("GDK_SCALE", value, 1) : unsetenv ("GDK_SCALE");
+        }
+
+        ~ScopedGdkScale() { previous ? setenv ("GDK_SCALE", previous->c_str(), 1) : unsetenv ("GDK_SCALE"); }
+
+    private:
+        std::optional<std::string> previous;
+    };
+
+    // Without a factor from the host, GDK_SCALE where it is set, else Xft.dpi.
+    TEST_F (VstEditor, WithoutAHostsFactorTheDesktopsGivesTheSize)
+    {
+        const struct
+        {
+            const char* gdkScale;
+            const char* resources;
+            EditorSize size;
+        } rows[] = { { nullptr, "", { 324, 140 } },
+                     { "2", "", { 648, 280 } },
+                     { nullptr, "Xft.dpi:\t144\n", { 486, 210 } },
+                     { "2", "Xft.dpi:\t144\n", { 648, 280 } },
+                     { "1", "Xft.dpi:\t192\n", { 324, 140 } },
+                     { "1.5", "Xft.dpi:\t120\n", { 405, 175 } } };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (std::string (row.gdkScale != nullptr ? row.gdkScale : "unset") + " "
+                          + row.resources);
+            const ScopedGdkScale gdkScale (row.gdkScale);
+            const ScopedXResources resources (row.resources);
+            const auto instance = TestHost::createInstance();
+            ASSERT_NE (instance, nullptr);
+            openAndClose (*instance, row.size);
+        }
     }
 } // namespace
