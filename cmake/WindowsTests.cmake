@@ -25,7 +25,11 @@ set_tests_properties(brindle_windows_host_tests PROPERTIES SKIP_RETURN_CODE 77 T
 
 add_test(NAME brindle_dll_linkage
          COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:Brindle>
-                 VSTPluginMain main)
+                 --aliases VSTPluginMain main)
+# Brindle.vst3's binary: the factory, and the entry and exit that Windows hosts call.
+add_test(NAME brindle_vst3_linkage
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:BrindleFormats_VST3> GetPluginFactory InitDll ExitDll)
 
 # The zip as users get it: CPack makes it first, so that a plain ctest tests the package of this
 # build; then its entries, and its DLL, unpacked, under wine.
