@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,21 +70,22 @@ namespace
     Bytes blobOfWrittenState (const Bytes& state)
     {
         const std::string identifier = "JUCEPrivateData";
-        const auto sizeField = 8 + identifier.size();
+        const auto sizeAndIdentifier = 8 + identifier.size();
 
-        if (state.size() < 16 + identifier.size()
-            || !std::equal (identifier.begin(), identifier.end(), state.end() - (long) identifier.size()))
+        if (state.size() < 8 + sizeAndIdentifier
+            || !std::equal (identifier.rbegin(), identifier.rend(), state.rbegin()))
             return {};
 
         uint64_t treeSize = 0;
 
         for (size_t i = 0; i < 8; ++i)
-            treeSize |= (uint64_t) state[state.size() - sizeField + i] << (8 * i);
+            treeSize |= (uint64_t) state[state.size() - sizeAndIdentifier + i] << (8 * i);
 
-        if (treeSize > state.size() - sizeField - 8)
+        if (treeSize > state.size() - sizeAndIdentifier - 8)
             return {};
 
-        return Bytes (state.begin(), state.end() - (long) (sizeField + treeSize + 8));
+        const auto blobSize = state.size() - sizeAndIdentifier - treeSize - 8;
+        return Bytes (state.begin(), state.begin() + (std::ptrdiff_t) blobSize);
     }
 
     // Hosts keep a project's state as the plug-in gives it; Brindle.dll's chunk and Brindle.vst3's
