@@ -33,15 +33,21 @@ target_compile_definitions(BrindleFormats PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0)
 # Public, so that the wrappers compile JUCE's headers with the same settings as its sources.
 target_link_libraries(BrindleFormats PUBLIC brindle_plugin brindle_editor)
 
-# Each format exports its entry points only, as Brindle.so does.
-foreach(format VST3)
-    string(TOLOWER ${format} lower)
-    set(map ${PROJECT_SOURCE_DIR}/plugin/${lower}-exports.map)
-    set_target_properties(BrindleFormats_${format} PROPERTIES LINK_DEPENDS ${map})
-    target_link_options(BrindleFormats_${format} PRIVATE -Wl,--version-script=${map})
-endforeach()
+# Each format exports its entry points only, as Brindle.so and Brindle.dll do. On Windows the
+# wrapper marks them dllexport, which leaves every other symbol unexported, and the runtimes are
+# linked in as for Brindle.dll.
+if(WIN32)
+    target_link_options(BrindleFormats_VST3 PRIVATE ${BRINDLE_STATIC_RUNTIME})
+else()
+    foreach(format VST3)
+        string(TOLOWER ${format} lower)
+        set(map ${PROJECT_SOURCE_DIR}/plugin/${lower}-exports.map)
+        set_target_properties(BrindleFormats_${format} PROPERTIES LINK_DEPENDS ${map})
+        target_link_options(BrindleFormats_${format} PRIVATE -Wl,--version-script=${map})
+    endforeach()
+endif()
 
-# The bundle lands in the build folder's VST3/, beside Brindle.so; the wrapper reads this folder
-# when it is built.
+# The bundle lands in the build folder's VST3/, beside Brindle.so or Brindle.dll; the wrapper reads
+# this folder when it is built.
 set_target_properties(BrindleFormats PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(BRINDLE_VST3_BUNDLE ${CMAKE_BINARY_DIR}/VST3/${BRINDLE_NAME}.vst3)

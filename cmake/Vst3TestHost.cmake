@@ -10,4 +10,10 @@ add_library(vst3_test_host STATIC
     ${BRINDLE_VST3_SDK}/public.sdk/source/vst/vstinitiids.cpp)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/Vst3TestHost.cpp PROPERTIES COMPILE_OPTIONS "${BRINDLE_WARNINGS}")
 target_include_directories(vst3_test_host SYSTEM PUBLIC ${BRINDLE_VST3_SDK})
-target_link_libraries(vst3_test_host PUBLIC x_editor_host brindle_source_tree ${CMAKE_DL_LIBS})
+target_link_libraries(vst3_test_host PUBLIC vst_host brindle_source_tree)
+# The host window the view embeds in.
+if(WIN32)
+    target_link_libraries(vst3_test_host PUBLIC win32_host_window)
+else()
+    target_link_libraries(vst3_test_host PUBLIC x_editor_host)
+endif()

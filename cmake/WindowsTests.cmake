@@ -5,18 +5,26 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Brindle.dll as a Windows host sees it: the Linux host tests' binding checks and the editor in a
-# Win32 window. LoadLibrary finds the DLL beside the program.
+# A host's top-level window, for the editors of both plug-ins.
+add_library(win32_host_window STATIC Win32HostWindow.cpp)
+target_compile_options(win32_host_window PRIVATE ${BRINDLE_WARNINGS})
+include(${PROJECT_SOURCE_DIR}/cmake/Vst3TestHost.cmake)
+
+# Brindle.dll and Brindle.vst3 as a Windows host sees them: the Linux host tests' binding checks,
+# the editor in a Win32 window, and the VST3 bundle through our VST3 host. LoadLibrary finds the
+# DLL beside the program; the bundle is reached through wine's drive Z:, the root of the Linux
+# file system.
 add_executable(brindle_windows_host_tests
     TestHost.cpp
     VstBindingTest.cpp
     Win32EditorTest.cpp
-    Win32HostWindow.cpp)
+    Win32Vst3Test.cpp)
 target_compile_options(brindle_windows_host_tests PRIVATE ${BRINDLE_WARNINGS})
-target_compile_definitions(brindle_windows_host_tests PRIVATE BRINDLE_PLUGIN_PATH="$<TARGET_FILE_NAME:Brindle>")
-target_link_libraries(brindle_windows_host_tests PRIVATE vst_host GTest::gtest_main)
+target_compile_definitions(brindle_windows_host_tests PRIVATE BRINDLE_PLUGIN_PATH="$<TARGET_FILE_NAME:Brindle>"
+                                                              BRINDLE_VST3_BUNDLE="Z:${BRINDLE_VST3_BUNDLE}")
+target_link_libraries(brindle_windows_host_tests PRIVATE vst3_test_host GTest::gtest_main)
 target_link_options(brindle_windows_host_tests PRIVATE ${BRINDLE_STATIC_RUNTIME})
-add_dependencies(brindle_windows_host_tests Brindle)
+add_dependencies(brindle_windows_host_tests Brindle BrindleFormats_VST3)
 
 add_test(NAME brindle_windows_host_tests
          COMMAND ${PROJECT_SOURCE_DIR}/tests/run-under-wine.sh ${CMAKE_BINARY_DIR}/wine-prefix
@@ -25,7 +33,11 @@ set_tests_properties(brindle_windows_host_tests PROPERTIES SKIP_RETURN_CODE 77 T
 
 add_test(NAME brindle_dll_linkage
          COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:Brindle>
-                 VSTPluginMain main)
+                 --aliases VSTPluginMain main)
+# Brindle.vst3's binary: the factory, and the entry and exit that Windows hosts call.
+add_test(NAME brindle_vst3_linkage
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:BrindleFormats_VST3> GetPluginFactory InitDll ExitDll)
 
 # The zip as users get it: CPack makes it first, so that a plain ctest tests the package of this
 # build; then its entries, and its DLL, unpacked, under wine.

@@ -1,8 +1,10 @@
 #include "Vst3TestHost.h"
+#include "tools/NativeLibrary.h"
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -11,11 +13,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <map>
-#include <poll.h>
 #include <thread>
+
+#if !defined(_WIN32)
+#include <poll.h>
+#endif
 
 using namespace Steinberg;
 
@@ -25,19 +29,39 @@ namespace Steinberg
 {
     DEF_CLASS_IID (IPlugView)
     DEF_CLASS_IID (IPlugFrame)
+    DEF_CLASS_IID (IPlugViewContentScaleSupport)
 
+#if !defined(_WIN32)
     namespace Linux
     {
         DEF_CLASS_IID (IRunLoop)
         DEF_CLASS_IID (IEventHandler)
         DEF_CLASS_IID (ITimerHandler)
     } // namespace Linux
+#endif
 } // namespace Steinberg
 
 namespace
 {
     constexpr auto settlePause = std::chrono::milliseconds (50);
     constexpr double sampleRate = 44100.0;
+
+    // Where in the bundle the library is, and the window its view embeds in.
+#if defined(_WIN32)
+    constexpr const char* libraryFolder = "/Contents/x86_64-win/";
+    constexpr const char* librarySuffix = ".vst3";
+    const char* const platformType = kPlatformTypeHWND;
+    constexpr const char* platformWindow = "a Win32 window";
+
+    std::string openErrorOf (const Win32HostWindow&) { return "no Win32 window could be made"; }
+#else
+    constexpr const char* libraryFolder = "/Contents/x86_64-linux/";
+    constexpr const char* librarySuffix = ".so";
+    const char* const platformType = kPlatformTypeX11EmbedWindowID;
+    constexpr const char* platformWindow = "an X window";
+
+    std::string openErrorOf (const XHostWindow& window) { return window.getOpenError(); }
+#endif
 
     bool sameIid (const TUID a, const FUID& b) { return FUnknownPrivate::iidEqual (a, b); }
 } // namespace
@@ -49,19 +73,17 @@ namespace
 
 namespace
 {
-    /** An object of the host's that offers two of the SDK's interfaces (the first also as FUnknown).
-        The host owns it, so counting is all its references do. */
-    template <typename First, typename Second>
-    class HostObject : public First, public Second
+    /** An object of the host's that offers one or more of the SDK's interfaces (the first also as
+        FUnknown). The host owns it, so counting is all its references do. */
+    template <typename First, typename... Others>
+    class HostObject : public First, public Others...
     {
     public:
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+        tresult PLUGIN_API queryInterface (const TUID wanted, void** object) override
         {
-            if (sameIid (iid, FUnknown::iid) || sameIid (iid, First::iid))
+            if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, First::iid))
                 *object = static_cast<First*> (this);
-            else if (sameIid (iid, Second::iid))
-                *object = static_cast<Second*> (this);
-            else
+            else if (!(offers<Others> (wanted, object) || ...))
             {
                 *object = nullptr;
                 return kNoInterface;
@@ -75,6 +97,16 @@ namespace
         uint32 PLUGIN_API release() override { return --references; }
 
     private:
+        template <typename Interface>
+        bool offers (const TUID wanted, void** object)
+        {
+            if (!sameIid (wanted, Interface::iid))
+                return false;
+
+            *object = static_cast<Interface*> (this);
+            return true;
+        }
+
         std::atomic<uint32> references{ 1 };
     };
 } // namespace
@@ -137,24 +169,19 @@ private:
     bool open (const std::string& bundlePath, std::string& failure)
     {
         const auto stem = std::filesystem::path (bundlePath).stem().string();
-        const auto library = bundlePath + "/Contents/x86_64-linux/" + stem + ".so";
-        handle = dlopen (library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const auto path = bundlePath + libraryFolder + stem + librarySuffix;
+        library = NativeLibrary::open (path, failure);
 
-        if (handle == nullptr)
-        {
-            failure = "dlopen " + library + ": " + dlerror();
+        if (library == nullptr)
             return false;
-        }
 
-        using ModuleEntry = bool (*) (void*);
         using GetFactory = IPluginFactory*(PLUGIN_API*) ();
-        const auto entry = reinterpret_cast<ModuleEntry> (dlsym (handle, "ModuleEntry"));
-        const auto getFactory = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
+        const auto getFactory = reinterpret_cast<GetFactory> (library->findSymbol ("GetPluginFactory"));
 
-        if (entry == nullptr || getFactory == nullptr)
-            failure = library + " lacks ModuleEntry or GetPluginFactory";
-        else if (!entry (handle))
-            failure = "ModuleEntry failed";
+        if (getFactory == nullptr)
+            failure = path + " lacks GetPluginFactory";
+        else if (const auto entryFailure = enter(); !entryFailure.empty())
+            failure = path + entryFailure;
         else if ((factory = getFactory()) == nullptr)
             failure = "GetPluginFactory gave no factory";
         else
@@ -171,11 +198,32 @@ private:
             return true;
         }
 
-        dlclose (handle);
         return false;
     }
 
-    void* handle = nullptr;
+    /** Calls the module's entry, as a host does before anything else: InitDll on Windows, which
+        the SDK makes optional but JUCE's wrapper has, and ModuleEntry on Linux. What went wrong,
+        or empty. */
+    std::string enter() const
+    {
+#if defined(_WIN32)
+        const auto entry = reinterpret_cast<bool (*)()> (library->findSymbol ("InitDll"));
+
+        if (entry == nullptr)
+            return " lacks InitDll";
+
+        return entry() ? "" : ": InitDll failed";
+#else
+        const auto entry = reinterpret_cast<bool (*) (void*)> (library->findSymbol ("ModuleEntry"));
+
+        if (entry == nullptr)
+            return " lacks ModuleEntry";
+
+        return entry (library->getHandle()) ? "" : ": ModuleEntry failed";
+#endif
+    }
+
+    std::unique_ptr<NativeLibrary> library;
 };
 
 //==============================================================================
@@ -275,27 +323,50 @@ private:
 };
 
 //==============================================================================
-/** The view's frame, which also offers the host's run loop: on Linux the plug-in has no event
-    loop of its own once it is embedded, and registers its file descriptors and timers here. */
-class Vst3TestHost::Frame final : public HostObject<IPlugFrame, Linux::IRunLoop>
+namespace
+{
+    /** The view's frame, with whatever else the platform's hosts offer through it. */
+    template <typename... Others>
+    class ViewFrame : public HostObject<IPlugFrame, Others...>
+    {
+    public:
+        explicit ViewFrame (std::pair<int, int>& sizeToKeep)
+            : viewSize (sizeToKeep)
+        {
+        }
+
+        // The host window keeps its size; the view is told the size it asked for, as the SDK's
+        // sequence has it.
+        tresult PLUGIN_API resizeView (IPlugView* resized, ViewRect* newSize) override
+        {
+            if (resized == nullptr || newSize == nullptr)
+                return kInvalidArgument;
+
+            viewSize = { newSize->getWidth(), newSize->getHeight() };
+            resized->onSize (newSize);
+            return kResultTrue;
+        }
+
+    private:
+        std::pair<int, int>& viewSize;
+    };
+} // namespace
+
+#if defined(_WIN32)
+/** The view's frame: on Windows the plug-in's windows get their messages from the host's own
+    message loop. */
+class Vst3TestHost::Frame final : public ViewFrame<>
 {
 public:
-    explicit Frame (std::pair<int, int>& sizeToKeep)
-        : viewSize (sizeToKeep)
-    {
-    }
-
-    // The host window keeps its size; the view is told the size it asked for, as the SDK's
-    // sequence has it.
-    tresult PLUGIN_API resizeView (IPlugView* resized, ViewRect* newSize) override
-    {
-        if (resized == nullptr || newSize == nullptr)
-            return kInvalidArgument;
-
-        viewSize = { newSize->getWidth(), newSize->getHeight() };
-        resized->onSize (newSize);
-        return kResultTrue;
-    }
+    using ViewFrame::ViewFrame;
+};
+#else
+/** The view's frame, which also offers the host's run loop: on Linux the plug-in has no event
+    loop of its own once it is embedded, and registers its file descriptors and timers here. */
+class Vst3TestHost::Frame final : public ViewFrame<Linux::IRunLoop>
+{
+public:
+    using ViewFrame::ViewFrame;
 
     tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
     {
@@ -414,10 +485,10 @@ private:
         }
     }
 
-    std::pair<int, int>& viewSize;
     std::vector<Handler> handlers;
     std::vector<Timer> timers;
 };
+#endif
 
 #pragma GCC diagnostic pop
 
@@ -478,7 +549,10 @@ bool Vst3TestHost::createInstance (const std::string& bundlePath)
     for (int32 i = 0; i < factory.countClasses() && componentClass == nullptr; ++i)
         if (factory.getClassInfo (i, &info) == kResultOk
             && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+        {
             componentClass = reinterpret_cast<const char*> (info.cid);
+            readClassInfo (i);
+        }
 
     if (componentClass == nullptr)
         return fail ("the factory has no audio effect class");
@@ -546,6 +620,38 @@ bool Vst3TestHost::createInstance (const std::string& bundlePath)
     }
 
     return true;
+}
+
+void Vst3TestHost::readClassInfo (int index)
+{
+    IPluginFactory2* factory2 = nullptr;
+
+    if (module->factory->queryInterface (IPluginFactory2::iid, reinterpret_cast<void**> (&factory2))
+        != kResultOk)
+        return;
+
+    PClassInfo2 info;
+
+    if (factory2->getClassInfo2 (index, &info) == kResultOk)
+    {
+        className = info.name;
+        classVendor = info.vendor;
+    }
+
+    factory2->release();
+}
+
+std::vector<int> Vst3TestHost::getAudioBusChannels (bool inputs) const
+{
+    const auto direction = inputs ? Vst::kInput : Vst::kOutput;
+    std::vector<int> channels;
+    Vst::BusInfo info;
+
+    for (int32 i = 0; component != nullptr && i < component->getBusCount (Vst::kAudio, direction); ++i)
+        if (component->getBusInfo (Vst::kAudio, direction, i, info) == kResultOk)
+            channels.push_back (info.channelCount);
+
+    return channels;
 }
 
 Vst3TestHost::Bytes Vst3TestHost::getState()
@@ -670,8 +776,8 @@ bool Vst3TestHost::openEditor()
 
     ViewRect rect;
 
-    if (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
-        error = "the view cannot embed in an X window";
+    if (view->isPlatformTypeSupported (platformType) != kResultTrue)
+        error = std::string ("the view cannot embed in ") + platformWindow;
     else if (view->setFrame (frame.get()) != kResultOk)
         error = "setFrame failed";
     else if (view->getSize (&rect) != kResultOk || rect.getWidth() <= 0 || rect.getHeight() <= 0)
@@ -679,13 +785,11 @@ bool Vst3TestHost::openEditor()
     else
     {
         viewSize = { rect.getWidth(), rect.getHeight() };
-        hostWindow = std::make_unique<XHostWindow> (viewSize.first, viewSize.second);
+        hostWindow = std::make_unique<HostWindow> (viewSize.first, viewSize.second);
 
         if (!hostWindow->isOpen())
-            error = hostWindow->getOpenError();
-        else if (view->attached (reinterpret_cast<void*> (hostWindow->getWindowId()),
-                                 kPlatformTypeX11EmbedWindowID)
-                 != kResultOk)
+            error = openErrorOf (*hostWindow);
+        else if (view->attached (hostWindow->getHandle(), platformType) != kResultOk)
             error = "attached failed";
         else
             return true;
@@ -710,14 +814,41 @@ void Vst3TestHost::closeEditor()
     hostWindow.reset();
 }
 
-size_t Vst3TestHost::getRegisteredFdCount() const { return frame->getFdCount(); }
+std::pair<int, int> Vst3TestHost::askViewSize() const
+{
+    ViewRect rect;
+
+    if (view == nullptr || view->getSize (&rect) != kResultOk)
+        return { 0, 0 };
+
+    return { rect.getWidth(), rect.getHeight() };
+}
+
+bool Vst3TestHost::setContentScaleFactor (float factor)
+{
+    IPlugViewContentScaleSupport* scaling = nullptr;
+
+    if (view == nullptr
+        || view->queryInterface (IPlugViewContentScaleSupport::iid, reinterpret_cast<void**> (&scaling))
+               != kResultOk)
+        return fail ("the view has no IPlugViewContentScaleSupport");
+
+    const auto result = scaling->setContentScaleFactor (factor);
+    scaling->release();
+    return result == kResultTrue || fail ("setContentScaleFactor failed");
+}
 
 void Vst3TestHost::idle (std::chrono::milliseconds wait)
 {
+#if defined(_WIN32)
+    Win32HostWindow::dispatchPendingMessages();
+    std::this_thread::sleep_for (wait);
+#else
     frame->run (wait);
 
     if (hostWindow != nullptr)
         hostWindow->handlePendingEvents();
+#endif
 }
 
 void Vst3TestHost::idleFor (std::chrono::milliseconds duration)
@@ -743,6 +874,9 @@ bool Vst3TestHost::idleUntil (const std::function<bool()>& condition, std::chron
             return false;
     }
 }
+
+#if !defined(_WIN32)
+size_t Vst3TestHost::getRegisteredFdCount() const { return frame->getFdCount(); }
 
 bool Vst3TestHost::showsViewAt (int x, int y) const
 {
@@ -781,3 +915,4 @@ XHostWindow::Pixels
 
     return last;
 }
+#endif

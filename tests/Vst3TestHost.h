@@ -1,6 +1,10 @@
 #pragma once
 
+#if defined(_WIN32)
+#include "tests/Win32HostWindow.h"
+#else
 #include "tools/XHostWindow.h"
+#endif
 
 #include <array>
 #include <chrono>
@@ -31,17 +35,33 @@ namespace Steinberg
     Everything happens on the thread that calls it. JUCE's wrapper makes that thread its message
     thread once a view is attached; from then on the plug-in's messages, timers and X events run
     only inside idle(), which also lets the host window pass the focus on, as a host's loop does.
+
+    Built for Windows, it is used as Windows hosts use the SDK: LoadLibrary and InitDll, and the
+    view in a Win32HostWindow as an HWND, whose messages idle() dispatches.
 */
 class Vst3TestHost
 {
 public:
     using Bytes = std::vector<unsigned char>;
 
+#if defined(_WIN32)
+    using HostWindow = Win32HostWindow;
+#else
+    using HostWindow = XHostWindow;
+#endif
+
     /** Loads the bundle's plug-in and makes one instance of it; isLoaded() tells whether it could. */
     explicit Vst3TestHost (const std::string& bundlePath);
     ~Vst3TestHost();
 
     bool isLoaded() const noexcept { return controller != nullptr; }
+
+    /** The name and vendor that the factory gives the audio effect's class. */
+    const std::string& getClassName() const noexcept { return className; }
+    const std::string& getClassVendor() const noexcept { return classVendor; }
+
+    /** The channel count of each audio bus the component has as input, or as output. */
+    std::vector<int> getAudioBusChannels (bool inputs) const;
 
     /** Why the plug-in could not be loaded, or what the last call that failed said. */
     const std::string& getError() const noexcept { return error; }
@@ -85,17 +105,22 @@ public:
     bool isEditorOpen() const noexcept { return view != nullptr; }
 
     /** The window the view is embedded in; only while isEditorOpen(). */
-    const XHostWindow& getHostWindow() const noexcept { return *hostWindow; }
+    const HostWindow& getHostWindow() const noexcept { return *hostWindow; }
 
     /** The view's size, as getSize reported it before attaching or resizeView asked for since. */
     std::pair<int, int> getViewSize() const noexcept { return viewSize; }
 
-    /** How many file descriptors the plug-in has registered with the run loop. */
-    size_t getRegisteredFdCount() const;
+    /** What the view's getSize gives now; { 0, 0 } if the editor is not open or getSize fails. */
+    std::pair<int, int> askViewSize() const;
 
-    /** One round of the host's loop: waits up to the given time for a registered file descriptor
-        to be readable, calls the handlers of those that are and of the timers that are due, and
-        lets the host window handle its events. */
+    /** IPlugViewContentScaleSupport::setContentScaleFactor of the open view; false if the view
+        has no such interface or refuses the factor. */
+    bool setContentScaleFactor (float factor);
+
+    /** One round of the host's loop. On Linux it waits up to the given time for a registered file
+        descriptor to be readable, calls the handlers of those that are and of the timers that are
+        due, and lets the host window handle its events; on Windows it dispatches the thread's
+        messages and waits. */
     void idle (std::chrono::milliseconds wait = std::chrono::milliseconds (2));
 
     void idleFor (std::chrono::milliseconds duration);
@@ -103,12 +128,17 @@ public:
     /** Idles until the condition holds, checked after each round; false on timeout. */
     bool idleUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
+#if !defined(_WIN32)
+    /** How many file descriptors the plug-in has registered with the run loop. */
+    size_t getRegisteredFdCount() const;
+
     /** Idles until the view has drawn over both corners of the host window; false on timeout. */
     bool idleUntilPainted (std::chrono::milliseconds timeout);
 
     /** Idles until two captures of the rectangle a few rounds apart agree, and returns the last. */
     XHostWindow::Pixels
         idleUntilSettled (int x, int y, int width, int height, std::chrono::milliseconds timeout);
+#endif
 
     Vst3TestHost (const Vst3TestHost&) = delete;
     Vst3TestHost& operator= (const Vst3TestHost&) = delete;
@@ -121,9 +151,12 @@ private:
 
     bool fail (const std::string& message);
     bool createInstance (const std::string& bundlePath);
+    void readClassInfo (int index);
+#if !defined(_WIN32)
     bool showsViewAt (int x, int y) const;
+#endif
 
-    std::string error;
+    std::string error, className, classVendor;
     std::pair<int, int> viewSize{ 0, 0 };
     Module* module = nullptr;
     std::unique_ptr<Frame> frame;
@@ -132,5 +165,5 @@ private:
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
     bool connected = false;
     Steinberg::IPlugView* view = nullptr;
-    std::unique_ptr<XHostWindow> hostWindow;
+    std::unique_ptr<HostWindow> hostWindow;
 };

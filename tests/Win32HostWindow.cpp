@@ -61,9 +61,9 @@ std::vector<std::pair<int, int>> Win32HostWindow::getChildSizes() const
 
     for (auto* child = GetWindow (window, GW_CHILD); child != nullptr; child = GetWindow (child, GW_HWNDNEXT))
     {
-        RECT bounds{};
-        GetWindowRect (child, &bounds);
-        sizes.emplace_back (bounds.right - bounds.left, bounds.bottom - bounds.top);
+        RECT client{};
+        GetClientRect (child, &client);
+        sizes.emplace_back (client.right, client.bottom);
     }
 
     return sizes;

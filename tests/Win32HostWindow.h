@@ -20,7 +20,7 @@ public:
     /** What effEditOpen takes on Windows: the window's handle. */
     void* getHandle() const noexcept { return window; }
 
-    /** The size of each window embedded directly in this one. */
+    /** The client area's size of each window embedded directly in this one. */
     std::vector<std::pair<int, int>> getChildSizes() const;
 
     /** What the first window embedded in this one shows, row by row, each pixel as 0xRRGGBB;

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Checks what a Windows DLL exports and imports, as its headers record it: exactly the given
-# export names, all at one address, and imports from Windows' own system libraries only.
-#   tests/dll-linkage-test.sh OBJDUMP LIBRARY.dll EXPORT...
+# export names, with --aliases all at one address, and imports from Windows' own system libraries
+# only.
+#   tests/dll-linkage-test.sh OBJDUMP LIBRARY.dll [--aliases] EXPORT...
 set -euo pipefail
 
 objdump=$1
 library=$2
 shift 2
+aliases=false
+if [ "${1:-}" = --aliases ]; then
+    aliases=true
+    shift
+fi
 headers=$("$objdump" -p "$library")
 
 # Libraries that every 64-bit Windows from 7 on has in System32.
@@ -22,7 +28,7 @@ if [ "$exports" != "$expected" ]; then
 fi
 
 addresses=$(sed -n '/^Export Address Table --/,/^$/p' <<<"$headers" | sed -n 's/.*\] \([0-9a-f]*\) Export RVA$/\1/p' | sort -u)
-if [ "$(wc -l <<<"$addresses")" -ne 1 ] || [ -z "$addresses" ]; then
+if $aliases && { [ "$(wc -l <<<"$addresses")" -ne 1 ] || [ -z "$addresses" ]; }; then
     echo "the exports are not one function: $(echo $addresses)"
     failed=1
 fi

@@ -48,7 +48,7 @@ case $mode in
             echo "Brindle.dll keeps its symbol table"
             failed=1
         fi
-        "$tests/dll-linkage-test.sh" "$objdump" "$dll" VSTPluginMain main || failed=1
+        "$tests/dll-linkage-test.sh" "$objdump" "$dll" --aliases VSTPluginMain main || failed=1
         exit "$failed"
         ;;
     --load)

@@ -17,6 +17,9 @@ public:
     /** The address of an exported symbol, or null. */
     void* findSymbol (const char* name) const;
 
+    /** What dlopen or LoadLibrary gave, which VST3's ModuleEntry on Linux takes. */
+    void* getHandle() const noexcept { return handle; }
+
     NativeLibrary (const NativeLibrary&) = delete;
     NativeLibrary& operator= (const NativeLibrary&) = delete;
 
