@@ -265,6 +265,30 @@ namespace
         EXPECT_EQ (coefficientsOf (host->getState()), swap);
     }
 
+    using Size = std::pair<int, int>;
+
+    // A factor from the host, on the view it shows, as when the window moves to another screen.
+    void expectTheViewAndItsWindowAt (Vst3TestHost& host, float factor, Size size)
+    {
+        SCOPED_TRACE (factor);
+        ASSERT_TRUE (host.setContentScaleFactor (factor)) << host.getError();
+        EXPECT_TRUE (
+            host.idleUntil ([&] { return host.getHostWindow().getChildSizes() == std::vector<Size>{ size }; },
+                            patience));
+        EXPECT_EQ (host.askViewSize(), size);
+        EXPECT_EQ (host.getViewSize(), size) << "the size the view asked the frame for";
+    }
+
+    TEST_P (Vst3EditorOnABareServer, TheHostsContentScaleFactorScalesTheViewAndItsWindow)
+    {
+        const std::pair<float, Size> rows[] = { { 1.5f, { 486, 210 } },
+                                                { 2.0f, { 648, 280 } },
+                                                { 1.0f, { 324, 140 } } };
+
+        for (const auto& [factor, size] : rows)
+            expectTheViewAndItsWindowAt (*host, factor, size);
+    }
+
     INSTANTIATE_TEST_SUITE_P (NoWindowManager,
                               Vst3EditorOnABareServer,
                               DesktopTest::noWindowManager(),
@@ -275,10 +299,11 @@ namespace
     {
     };
 
-    TEST_P (Vst3EditorAtTwiceTheDensity, TheViewTakesTheDesktopsFactor)
+    TEST_P (Vst3EditorAtTwiceTheDensity, TheViewTakesTheDesktopsFactorUntilTheHostNamesOne)
     {
         EXPECT_EQ (host->getViewSize(), (std::pair<int, int>{ 648, 280 }));
         EXPECT_EQ (host->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 648, 280 } }));
+        expectTheViewAndItsWindowAt (*host, 1.0f, { 324, 140 });
     }
 
     INSTANTIATE_TEST_SUITE_P (NoWindowManager,
