@@ -49,9 +49,16 @@ BrindleAudioProcessorEditor::BrindleAudioProcessorEditor (BrindleAudioProcessor*
 
 BrindleAudioProcessorEditor::~BrindleAudioProcessorEditor() = default;
 
-void BrindleAudioProcessorEditor::paint (juce::Graphics& g) { g.drawImageAt (background, 0, 0); }
-
-void BrindleAudioProcessorEditor::resized()
+// The gradient is made at the pixels it covers, so that a scaled editor draws it without
+// resampling, the same whichever part of the window is painted.
+void BrindleAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    background = Gradients::makeStandardBackground (getWidth(), getHeight());
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt ((float) getWidth() * scale);
+    const auto height = juce::roundToInt ((float) getHeight() * scale);
+
+    if (background.getWidth() != width || background.getHeight() != height)
+        background = Gradients::makeStandardBackground (width, height);
+
+    g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
 }

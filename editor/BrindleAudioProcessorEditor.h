@@ -17,7 +17,6 @@ public:
     ~BrindleAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
-    void resized() override;
 
 private:
     // Declared so that the children go last added first, then the tooltip window.
@@ -25,7 +24,7 @@ private:
     std::unique_ptr<juce::Label> titleLabel;
     std::unique_ptr<juce::HyperlinkButton> linkButton;
     std::unique_ptr<BrindleEditor> editorPanel;
-    // The gradient costs a blend per pixel, so it is drawn once per size.
+    // The gradient costs a blend per pixel, so it is drawn once per size in pixels.
     juce::Image background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrindleAudioProcessorEditor)
