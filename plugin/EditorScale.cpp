@@ -14,6 +14,8 @@ std::optional<float> EditorScale::fromHost (float factor) noexcept
     return {};
 }
 
+float EditorScale::of (std::optional<float> hostFactor) { return hostFactor ? *hostFactor : ofDesktop(); }
+
 std::optional<float> EditorScale::fromGdkScale (const char* value)
 {
     if (value == nullptr)
@@ -50,7 +52,7 @@ std::optional<float> EditorScale::fromXResources (const juce::String& resources)
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
-    // The database xrdb keeps on the root window; read afresh, as the desktop may change it.
+    // The database that xrdb and the desktop keep on the root window.
     juce::String readXResources()
     {
         auto* const display = juce::XWindowSystem::getInstance()->getDisplay();
@@ -60,13 +62,14 @@ namespace
 
         juce::XWindowSystemUtilities::ScopedXLock lock;
         const auto root = juce::X11Symbols::getInstance()->xRootWindow (display, 0);
-        const juce::XWindowSystemUtilities::GetXProperty property (display, root, XA_RESOURCE_MANAGER, 0, 1 << 16,
-                                                                  false, XA_STRING);
+        const juce::XWindowSystemUtilities::GetXProperty
+            property (display, root, XA_RESOURCE_MANAGER, 0, 1 << 16, false, XA_STRING);
 
         if (!property.success || property.actualFormat != 8)
             return {};
 
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (property.data), (int) property.numItems);
+        return juce::String::fromUTF8 (reinterpret_cast<const char*> (property.data),
+                                       (int) property.numItems);
     }
 } // namespace
 

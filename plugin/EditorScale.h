@@ -16,8 +16,13 @@ struct EditorScale
     static constexpr float largest = 4.0f;
     static std::optional<float> fromHost (float factor) noexcept;
 
+    /** The host's factor where it names one, else the desktop's. */
+    static float of (std::optional<float> hostFactor);
+
     /** The desktop's factor on Linux: GDK_SCALE where the host sets it, else the X resource
-        Xft.dpi over 96; 1 without either, and everywhere else. Call on the message thread.
+        Xft.dpi over 96; 1 without either, and everywhere else. Asked afresh on each call, since
+        the user may change it while the host runs; the X server's answer comes under JUCE's
+        display lock.
     */
     static float ofDesktop();
 
@@ -25,8 +30,9 @@ struct EditorScale
     static std::optional<float> fromGdkScale (const char* value);
 
     /** Xft.dpi in the text of an X resource database, over 96, to the nearest quarter: a desktop
-        sets its DPI to whatever the user picked, and a quarter step keeps lines on whole pixels.
-        None if it is missing, or comes to less than 1 or more than largest.
+        sets its DPI to whatever the user picked, and at a quarter step the editor's size and most
+        of its edges fall on whole pixels. None if it is missing, or comes to less than 1 or more
+        than largest.
     */
     static std::optional<float> fromXResources (const juce::String& resources);
 };

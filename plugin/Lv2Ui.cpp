@@ -21,8 +21,10 @@ namespace
     // The host's ui:scaleFactor among its options, which name their keys and types by URID.
     std::optional<float> hostScale (const LV2_Feature* const* features)
     {
-        const auto* const map = static_cast<const LV2_URID_Map*> (Lv2Features::find (features, LV2_URID__map));
-        const auto* option = static_cast<const LV2_Options_Option*> (Lv2Features::find (features, LV2_OPTIONS__options));
+        const auto* const map =
+            static_cast<const LV2_URID_Map*> (Lv2Features::find (features, LV2_URID__map));
+        const auto* option =
+            static_cast<const LV2_Options_Option*> (Lv2Features::find (features, LV2_OPTIONS__options));
 
         if (map == nullptr || map->map == nullptr || option == nullptr)
             return {};
@@ -31,8 +33,8 @@ namespace
         const auto floatType = map->map (map->handle, LV2_ATOM__Float);
 
         for (; option->key != 0; ++option)
-            if (option->key == scaleKey && option->context == LV2_OPTIONS_INSTANCE && option->type == floatType
-                && option->size == sizeof (float) && option->value != nullptr)
+            if (option->key == scaleKey && option->context == LV2_OPTIONS_INSTANCE
+                && option->type == floatType && option->size == sizeof (float) && option->value != nullptr)
                 return EditorScale::fromHost (*static_cast<const float*> (option->value));
 
         return {};
@@ -100,8 +102,7 @@ std::unique_ptr<EditorHolder> Lv2Ui::openEditor (const LV2_Feature* const* featu
         return {};
 
     HostDrivenEventLoop::claimMessageThread();
-    const auto scale = hostScale (features);
-    auto holder = EditorHolder::makeFor (*processor, scale ? *scale : EditorScale::ofDesktop());
+    auto holder = EditorHolder::makeFor (*processor, EditorScale::of (hostScale (features)));
 
     if (holder == nullptr || !holder->attachToHostWindow (parent))
         return {};

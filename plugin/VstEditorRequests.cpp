@@ -49,7 +49,8 @@ intptr_t VstEditorRequests::getRect (void* ptr)
     if (ptr == nullptr)
         return 0;
 
-    const auto measured = holder == nullptr ? EditorHolder::makeFor (processor, scale()) : nullptr;
+    const auto measured =
+        holder == nullptr ? EditorHolder::makeFor (processor, EditorScale::of (hostScale)) : nullptr;
     const auto* const editor = holder != nullptr ? holder.get() : measured.get();
 
     if (editor == nullptr)
@@ -64,7 +65,7 @@ intptr_t VstEditorRequests::getRect (void* ptr)
 intptr_t VstEditorRequests::open (void* hostWindow)
 {
     holder.reset();
-    auto opened = EditorHolder::makeFor (processor, scale());
+    auto opened = EditorHolder::makeFor (processor, EditorScale::of (hostScale));
 
     if (opened == nullptr || !opened->attachToHostWindow (hostWindow))
         return 0;
@@ -88,6 +89,3 @@ intptr_t VstEditorRequests::setHostScale (float factor)
 
     return 1;
 }
-
-// The desktop's factor is asked each time: the user may change it while the host runs.
-float VstEditorRequests::scale() const { return hostScale ? *hostScale : EditorScale::ofDesktop(); }

@@ -33,7 +33,6 @@ public:
 private:
     intptr_t getRect (void* ptr);
     intptr_t open (void* hostWindow);
-    float scale() const;
 
     juce::AudioProcessor& processor;
     std::unique_ptr<EditorHolder> holder;
