@@ -5,22 +5,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 #include "tools/IgnoredXErrors.h"
 
 namespace
 {
     constexpr auto paintTimeout = std::chrono::seconds (5);
 
-    /** Brindle.so and one instance, loaded once for the run as a host keeps them. */
-    const VstInstance* loadedInstance()
+    /** Brindle.so's instances, one for each scale factor the host tells it, made on first use and
+        closed before main returns. Closed by the exit handlers instead, the last would take JUCE
+        down after the plug-in's own static objects had gone.
+    */
+    std::map<float, std::unique_ptr<VstInstance>> instances;
+
+    const VstInstance* instanceAt (float scale)
     {
-        static const auto instance = BenchHost::createInstance();
+        auto& instance = instances[scale];
+
+        if (instance == nullptr && (instance = BenchHost::createInstance()) != nullptr && scale != 1.0f)
+            instance->dispatch (vst::effVendorSpecific,
+                                vst::editorScaleIndex,
+                                vst::editorScaleValue,
+                                nullptr,
+                                scale);
+
         return instance.get();
     }
 
-    void openPaintAndClose (benchmark::State& state)
+    void openPaintAndClose (benchmark::State& state, float scale)
     {
-        const auto* const instance = loadedInstance();
+        const auto* const instance = instanceAt (scale);
 
         if (instance == nullptr)
             return state.SkipWithError ("Brindle.so made no instance");
@@ -49,8 +65,15 @@ namespace
 } // namespace
 
 // The first open in the process pays for what JUCE sets up once: the look-and-feel, fonts, caches.
-BENCHMARK (openPaintAndClose)->Name ("firstEditorOpen")->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (openPaintAndClose)->Name ("laterEditorOpen")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (openPaintAndClose, first, 1.0f)
+    ->Name ("firstEditorOpen")
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (openPaintAndClose, later, 1.0f)->Name ("laterEditorOpen")->Unit (benchmark::kMillisecond);
+// Four times the pixels to paint and to send to the X server.
+BENCHMARK_CAPTURE (openPaintAndClose, atTwice, 2.0f)
+    ->Name ("laterEditorOpenAtScale2")
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (hostWindowOnly)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
@@ -58,5 +81,6 @@ int main (int argc, char** argv)
     IgnoredXErrors::installIfDisplayed();
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    instances.clear();
     benchmark::Shutdown();
 }
