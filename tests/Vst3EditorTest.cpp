@@ -306,9 +306,20 @@ namespace
         expectTheViewAndItsWindowAt (*host, 1.0f, { 324, 140 });
     }
 
-    INSTANTIATE_TEST_SUITE_P (NoWindowManager,
+    TEST_P (Vst3EditorAtTwiceTheDensity, AClickAndTypingLandInTheFieldClicked)
+    {
+        const auto m21 = RealInput::fields[2].scaled (2);
+        click (m21);
+        type (m21, "-2");
+        key ("Return");
+
+        const Coefficients expected{ "1", "0", "-2", "1" };
+        EXPECT_EQ (idleUntilTheStateHolds (expected), expected);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (WindowManagers,
                               Vst3EditorAtTwiceTheDensity,
-                              DesktopTest::noWindowManager(),
+                              DesktopTest::windowManagers(),
                               DesktopTest::nameOf);
 
     TEST (Vst3Host, AudioGoesThroughTheMatrixOfTheRestoredState)
