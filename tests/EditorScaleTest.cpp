@@ -1,10 +1,12 @@
+#include "plugin/EditorScale.h"
 #include "plugin/BrindleAudioProcessor.h"
 #include "plugin/EditorHolder.h"
-#include "plugin/EditorScale.h"
 #include "tests/ComponentSearch.h"
+#include "tests/PeerInput.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -18,20 +20,13 @@ namespace
             const char* resources;
             std::optional<float> factor;
         } rows[] = {
-            { "Xft.dpi:\t192\n", 2.0f },
-            { "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5f },
-            { "Xft.dpi: 120", 1.25f },
-            { "  Xft.dpi  :  110  \n", 1.25f },
-            { "Xft.dpi:\t96\n", 1.0f },
-            { "Xft.dpi:\t384\n", 4.0f },
-            { "Xft.dpi:\t72\n", {} },
-            { "Xft.dpi:\t480\n", {} },
-            { "Xft.dpi:\t-192\n", {} },
-            { "Xft.dpi:\n", {} },
-            { "Xft.dpi:\tlarge\n", {} },
-            { "Xft.dpiX:\t192\n", {} },
-            { "*dpi:\t192\n", {} },
-            { "", {} },
+            { "Xft.dpi:\t192\n", 2.0f }, { "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5f },
+            { "Xft.dpi: 120", 1.25f },   { "  Xft.dpi  :  110  \n", 1.25f },
+            { "Xft.dpi:\t96\n", 1.0f },  { "Xft.dpi:\t384\n", 4.0f },
+            { "Xft.dpi:\t72\n", {} },    { "Xft.dpi:\t480\n", {} },
+            { "Xft.dpi:\t-192\n", {} },  { "Xft.dpi:\n", {} },
+            { "Xft.dpi:\tlarge\n", {} }, { "Xft.dpiX:\t192\n", {} },
+            { "*dpi:\t192\n", {} },      { "", {} },
         };
 
         for (const auto& row : rows)
@@ -44,12 +39,12 @@ namespace
         {
             const char* value;
             std::optional<float> factor;
-        } rows[] = { { "1", 1.0f }, { "2", 2.0f },   { "3", 3.0f }, { "0", {} }, { "1.5", {} },
-                     { "-2", {} },  { "2x", {} },    { "", {} },    { "5", {} }, { "22", {} },
-                     { nullptr, {} } };
+        } rows[] = { { "1", 1.0f }, { "2", 2.0f }, { "3", 3.0f }, { "0", {} },  { "1.5", {} },  { "-2", {} },
+                     { "2x", {} },  { "", {} },    { "5", {} },   { "22", {} }, { nullptr, {} } };
 
         for (const auto& row : rows)
-            EXPECT_EQ (EditorScale::fromGdkScale (row.value), row.factor) << (row.value ? row.value : "unset");
+            EXPECT_EQ (EditorScale::fromGdkScale (row.value), row.factor)
+                << (row.value ? row.value : "unset");
     }
 
     TEST (EditorScale, TakesAHostsFactorOnlyWhereAWindowCanHaveIt)
@@ -57,7 +52,11 @@ namespace
         for (const auto factor : { 0.5f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f })
             EXPECT_EQ (EditorScale::fromHost (factor), factor);
 
-        for (const auto factor : { 0.0f, -1.0f, 0.49f, 4.01f, std::numeric_limits<float>::quiet_NaN(),
+        for (const auto factor : { 0.0f,
+                                   -1.0f,
+                                   0.49f,
+                                   4.01f,
+                                   std::numeric_limits<float>::quiet_NaN(),
                                    std::numeric_limits<float>::infinity() })
             EXPECT_EQ (EditorScale::fromHost (factor), std::nullopt) << factor;
     }
@@ -75,7 +74,8 @@ namespace
         const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         auto* const found = ComponentSearch::named (*editor, name);
         EXPECT_NE (found, nullptr) << name;
-        const auto bounds = found != nullptr ? editor->getLocalArea (found, found->getLocalBounds()) : Bounds();
+        const auto bounds =
+            found != nullptr ? editor->getLocalArea (found, found->getLocalBounds()) : Bounds();
         processor.editorBeingDeleted (editor.get());
         return bounds;
     }
@@ -167,5 +167,42 @@ namespace
             const auto sharp = shareOfHalfTones (native, area), soft = shareOfHalfTones (blurred, area);
             EXPECT_LT (sharp, soft * 0.75) << name << ": " << sharp << " against " << soft;
         }
+    }
+
+    juce::TooltipWindow* visibleTooltip()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* const tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i));
+                tip != nullptr && tip->isVisible())
+                return tip;
+
+        return nullptr;
+    }
+
+    // A tooltip is a window of its own, which has to take the factor from the editor.
+    TEST (ScaledEditor, AtTwoATooltipIsDrawnAtTwoToo)
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "tooltips are windows of their own";
+
+        BrindleAudioProcessor processor;
+        const auto holder = EditorHolder::makeFor (processor, 2.0f);
+        PeerInput input (*holder);
+        auto* const name = ComponentSearch::named<juce::Label> (*holder, "M21");
+        auto* const other = ComponentSearch::named<juce::Label> (*holder, "M11");
+        ASSERT_NE (name, nullptr);
+        ASSERT_NE (other, nullptr);
+
+        input.click (*other);
+        input.hover (*name);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+
+        auto* const tip = visibleTooltip();
+        ASSERT_NE (tip, nullptr) << "no tooltip after 1.5 s";
+        EXPECT_EQ (tip->getDesktopScaleFactor(), 2.0f);
+        ASSERT_NE (tip->getPeer(), nullptr);
+        EXPECT_EQ (tip->getPeer()->getBounds().getWidth(), 2 * tip->getWidth()) << "the window's pixels";
     }
 } // namespace
