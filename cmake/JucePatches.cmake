@@ -1,5 +1,6 @@
-# JUCE 7.0.5's VST3 wrapper allocates on the audio thread and trusts the sizes in a project's
-# state. patches/juce-vst3-wrapper.patch mends both in a build-folder copy of exactly the JUCE
+# JUCE 7.0.5's VST3 wrapper allocates on the audio thread, trusts the sizes in a project's state
+# and, on Linux, draws every view at 1 unless the host names a factor.
+# patches/juce-vst3-wrapper.patch mends all three in a build-folder copy of exactly the JUCE
 # sources the VST3 target compiles. The target compiles that copy, which comes first on its
 # include path, so that the wrapper's own includes find the patched header.
 find_program(BRINDLE_PATCH_PROGRAM patch)
