@@ -11,21 +11,20 @@
 
 #include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
-#include <lv2/options/options.h>
-#include <lv2/urid/urid.h>
 
 #include <string_view>
 
 namespace
 {
-    // The host's ui:scaleFactor among its options, which name their keys and types by URID.
-    std::optional<float> hostScale (const LV2_Feature* const* features)
+    template <typename Data>
+    const Data* featureData (const LV2_Feature* const* features, const char* uri)
     {
-        const auto* const map =
-            static_cast<const LV2_URID_Map*> (Lv2Features::find (features, LV2_URID__map));
-        const auto* option =
-            static_cast<const LV2_Options_Option*> (Lv2Features::find (features, LV2_OPTIONS__options));
+        return static_cast<const Data*> (Lv2Features::find (features, uri));
+    }
 
+    // The ui:scaleFactor among the host's options, which name their keys and types by URID.
+    std::optional<float> scaleAmong (const LV2_Options_Option* option, const LV2_URID_Map* map)
+    {
         if (map == nullptr || map->map == nullptr || option == nullptr)
             return {};
 
@@ -39,6 +38,12 @@ namespace
 
         return {};
     }
+
+    std::optional<float> hostScale (const LV2_Feature* const* features)
+    {
+        return scaleAmong (featureData<LV2_Options_Option> (features, LV2_OPTIONS__options),
+                           featureData<LV2_URID_Map> (features, LV2_URID__map));
+    }
 } // namespace
 
 const LV2UI_Descriptor& Lv2Ui::descriptor() noexcept
@@ -51,8 +56,10 @@ const LV2UI_Descriptor& Lv2Ui::descriptor() noexcept
     return ui;
 }
 
-Lv2Ui::Lv2Ui (std::unique_ptr<EditorHolder> h) noexcept
+Lv2Ui::Lv2Ui (std::unique_ptr<EditorHolder> h, const LV2_Feature* const* features) noexcept
     : holder (std::move (h))
+    , map (featureData<LV2_URID_Map> (features, LV2_URID__map))
+    , resize (featureData<LV2UI_Resize> (features, LV2_UI__resize))
 {
 }
 
@@ -81,7 +88,9 @@ LV2UI_Handle Lv2Ui::instantiate (const LV2UI_Descriptor*,
                     return nullptr;
 
                 *widget = holder->getNativeWindow();
-                return new Lv2Ui (std::move (holder));
+                auto* const ui = new Lv2Ui (std::move (holder), features);
+                ui->tellSize();
+                return ui;
             });
     }
     catch (...)
@@ -91,8 +100,8 @@ LV2UI_Handle Lv2Ui::instantiate (const LV2UI_Descriptor*,
     return nullptr;
 }
 
-// The editor embedded in the host's window and its size told to the host; null if either the
-// window or the instance is missing, or the editor could not be embedded.
+// The editor embedded in the host's window; null if either the window or the instance is
+// missing, or the editor could not be embedded.
 std::unique_ptr<EditorHolder> Lv2Ui::openEditor (const LV2_Feature* const* features)
 {
     auto* const parent = Lv2Features::find (features, LV2_UI__parent);
@@ -107,12 +116,13 @@ std::unique_ptr<EditorHolder> Lv2Ui::openEditor (const LV2_Feature* const* featu
     if (holder == nullptr || !holder->attachToHostWindow (parent))
         return {};
 
-    if (const auto* const resize =
-            static_cast<const LV2UI_Resize*> (Lv2Features::find (features, LV2_UI__resize));
-        resize != nullptr && resize->ui_resize != nullptr)
-        resize->ui_resize (resize->handle, holder->getWidth(), holder->getHeight());
-
     return holder;
+}
+
+void Lv2Ui::tellSize() const
+{
+    if (resize != nullptr && resize->ui_resize != nullptr)
+        resize->ui_resize (resize->handle, holder->getWidth(), holder->getHeight());
 }
 
 void Lv2Ui::cleanup (LV2UI_Handle ui) noexcept
@@ -147,8 +157,44 @@ int Lv2Ui::idle (LV2UI_Handle ui) noexcept
     return 0;
 }
 
+uint32_t Lv2Ui::getOptions (LV2_Handle, LV2_Options_Option*) noexcept { return LV2_OPTIONS_ERR_BAD_KEY; }
+
+// A new ui:scaleFactor, as when the host's window moves to another screen.
+uint32_t Lv2Ui::setOptions (LV2_Handle handle, const LV2_Options_Option* options) noexcept
+{
+    if (handle == nullptr)
+        return LV2_OPTIONS_ERR_UNKNOWN;
+
+    try
+    {
+        auto& ui = *static_cast<Lv2Ui*> (handle);
+        const auto scale = scaleAmong (options, ui.map);
+
+        if (!scale)
+            return LV2_OPTIONS_ERR_BAD_KEY;
+
+        HostDrivenEventLoop::claimMessageThread();
+        ui.holder->setScale (*scale);
+        ui.tellSize();
+        return LV2_OPTIONS_SUCCESS;
+    }
+    catch (...)
+    {
+    }
+
+    return LV2_OPTIONS_ERR_UNKNOWN;
+}
+
 const void* Lv2Ui::extensionData (const char* uri) noexcept
 {
     static const LV2UI_Idle_Interface idleInterface{ idle };
-    return uri != nullptr && std::string_view (uri) == LV2_UI__idleInterface ? &idleInterface : nullptr;
+    static const LV2_Options_Interface optionsInterface{ getOptions, setOptions };
+
+    if (uri == nullptr)
+        return nullptr;
+
+    if (std::string_view (uri) == LV2_UI__idleInterface)
+        return &idleInterface;
+
+    return std::string_view (uri) == LV2_OPTIONS__interface ? &optionsInterface : nullptr;
 }

@@ -204,6 +204,17 @@ namespace
             return host->idleEditorUntil ([&] { return savedMatrix (*host) == matrix; }, patience);
         }
 
+        /** The size of the UI's own X window. */
+        EditorSize editorWindowSize() const
+        {
+            XWindowAttributes attributes{};
+
+            if (XGetWindowAttributes (display, host->getEditorWindow(), &attributes) == 0)
+                return { -1, -1 };
+
+            return { attributes.width, attributes.height };
+        }
+
         std::unique_ptr<WindowManager> windowManager;
         std::unique_ptr<XHostWindow> window;
         std::unique_ptr<Lv2TestHost> host;
@@ -242,16 +253,6 @@ namespace
                 return { -1, -1 };
 
             return { attributes.x, attributes.y };
-        }
-
-        EditorSize editorWindowSize() const
-        {
-            XWindowAttributes attributes{};
-
-            if (XGetWindowAttributes (display, host->getEditorWindow(), &attributes) == 0)
-                return { -1, -1 };
-
-            return { attributes.width, attributes.height };
         }
 
         bool editorHasFocus() const
@@ -310,16 +311,37 @@ namespace
 
         for (const auto& row : rows)
         {
-            SCOPED_TRACE (std::string (row.resources) + " " + std::to_string (row.hostFactor.value_or (0.0f)));
+            SCOPED_TRACE (std::string (row.resources) + " "
+                          + std::to_string (row.hostFactor.value_or (0.0f)));
             const ScopedXResources resources (row.resources);
             host = std::make_unique<Lv2TestHost> (pluginUri, sampleRate, blockSize);
 
             if (row.hostFactor)
-                host->setEditorScaleFactor (*row.hostFactor);
+            {
+                ASSERT_TRUE (host->setEditorScaleFactor (*row.hostFactor));
+            }
 
             ASSERT_NO_FATAL_FAILURE (openEditor (row.size));
             closeEditor();
         }
+    }
+
+    // A factor set on the open UI, as when the host's window moves to another screen.
+    TEST_F (Lv2Editor, AScaleFactorSetWhileItIsOpenResizesIt)
+    {
+        ASSERT_NO_FATAL_FAILURE (openEditor());
+
+        for (const auto& [factor, size] :
+             { std::pair (2.0f, EditorSize (648, 280)), std::pair (1.5f, EditorSize (486, 210)) })
+        {
+            SCOPED_TRACE (factor);
+            ASSERT_TRUE (host->setEditorScaleFactor (factor));
+            EXPECT_EQ (host->getRequestedEditorSize(), size);
+            EXPECT_TRUE (host->idleEditorUntil ([&] { return editorWindowSize() == size; }, patience));
+        }
+
+        EXPECT_FALSE (host->setEditorScaleFactor (8.0f)) << "a factor no window can have";
+        EXPECT_EQ (host->getRequestedEditorSize(), EditorSize (486, 210));
     }
 
     TEST_F (Lv2Editor, AStateRestoredWhileItIsOpenShowsAsInAFreshEditor)

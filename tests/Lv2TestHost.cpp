@@ -356,8 +356,12 @@ bool Lv2TestHost::openEditor (unsigned long parentWindow, std::function<void()> 
     uiOptions.assign (options.begin(), options.end() - 1);
 
     if (editorScaleFactor)
-        uiOptions.push_back ({ LV2_OPTIONS_INSTANCE, 0, map (LV2_UI__scaleFactor), sizeof (float),
-                               map (LV2_ATOM__Float), &*editorScaleFactor });
+        uiOptions.push_back ({ LV2_OPTIONS_INSTANCE,
+                               0,
+                               map (LV2_UI__scaleFactor),
+                               sizeof (float),
+                               map (LV2_ATOM__Float),
+                               &*editorScaleFactor });
 
     uiOptions.push_back (options.back());
     uiOptionsFeature = { LV2_OPTIONS__options, uiOptions.data() };
@@ -366,7 +370,8 @@ bool Lv2TestHost::openEditor (unsigned long parentWindow, std::function<void()> 
 
     for (const auto* feature : featurePointers)
         if (feature != nullptr)
-            uiFeatures.push_back (std::string (feature->URI) == LV2_OPTIONS__options ? &uiOptionsFeature : feature);
+            uiFeatures.push_back (std::string (feature->URI) == LV2_OPTIONS__options ? &uiOptionsFeature
+                                                                                     : feature);
 
     uiFeatures.insert (uiFeatures.end(), { &parent, &instanceAccess, &resize, &idle, nullptr });
 
@@ -386,6 +391,31 @@ bool Lv2TestHost::openEditor (unsigned long parentWindow, std::function<void()> 
         editorWindow = (unsigned long) reinterpret_cast<uintptr_t> (widget);
 
     return uiHandle != nullptr;
+}
+
+bool Lv2TestHost::setEditorScaleFactor (float factor)
+{
+    editorScaleFactor = factor;
+
+    if (uiHandle == nullptr)
+        return true;
+
+    const auto* const interface = uiDescriptor->extension_data != nullptr
+                                    ? static_cast<const LV2_Options_Interface*> (
+                                        uiDescriptor->extension_data (LV2_OPTIONS__interface))
+                                    : nullptr;
+
+    if (interface == nullptr || interface->set == nullptr)
+        return false;
+
+    const LV2_Options_Option scale[] = { { LV2_OPTIONS_INSTANCE,
+                                           0,
+                                           map (LV2_UI__scaleFactor),
+                                           sizeof (float),
+                                           map (LV2_ATOM__Float),
+                                           &*editorScaleFactor },
+                                         { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
+    return interface->set (uiHandle, scale) == LV2_OPTIONS_SUCCESS;
 }
 
 void Lv2TestHost::idleEditor()

@@ -69,10 +69,12 @@ public:
     */
     bool openEditor (unsigned long parentWindow, std::function<void()> handleHostEvents = {});
 
-    /** The ui:scaleFactor option that the next openEditor passes to the UI, as a host on a
-        high-density screen does; none by default.
+    /** The ui:scaleFactor option, none by default: passed to the UI that the next openEditor
+        makes, as a host on a high-density screen does, and set on the open one through its
+        options interface, as when the host's window moves to another screen. False if an open UI
+        has no such interface or refused the option.
     */
-    void setEditorScaleFactor (float factor) noexcept { editorScaleFactor = factor; }
+    bool setEditorScaleFactor (float factor);
 
     /** One round of the host's UI loop: its own events, then the UI's idle. */
     void idleEditor();
