@@ -10,7 +10,9 @@
 class EditorHolder : public juce::Component
 {
 public:
-    EditorHolder (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> editor, float scale);
+    EditorHolder (juce::AudioProcessor& processor,
+                  std::unique_ptr<juce::AudioProcessorEditor> editor,
+                  float scale);
 
     /** The processor's editor in a new holder, at the scale; null if the processor makes none. */
     static std::unique_ptr<EditorHolder> makeFor (juce::AudioProcessor& processor, float scale);

@@ -39,7 +39,11 @@ protected:
 
     static intptr_t sendScale (const VstInstance& instance, float factor)
     {
-        return instance.dispatch (vst::effVendorSpecific, vst::editorScaleIndex, vst::editorScaleValue, nullptr, factor);
+        return instance.dispatch (vst::effVendorSpecific,
+                                  vst::editorScaleIndex,
+                                  vst::editorScaleValue,
+                                  nullptr,
+                                  factor);
     }
 
     std::unique_ptr<typename Host::Window> window;
@@ -90,7 +94,10 @@ TYPED_TEST_P (EditorInHostWindow, TheHostsScaleFactorScalesTheRectangleAndTheWin
     {
         float factor;
         EditorSize size;
-    } rows[] = { { 1.0f, { 324, 140 } }, { 1.25f, { 405, 175 } }, { 1.5f, { 486, 210 } }, { 2.0f, { 648, 280 } } };
+    } rows[] = { { 1.0f, { 324, 140 } },
+                 { 1.25f, { 405, 175 } },
+                 { 1.5f, { 486, 210 } },
+                 { 2.0f, { 648, 280 } } };
 
     for (const auto& row : rows)
     {
@@ -109,7 +116,8 @@ TYPED_TEST_P (EditorInHostWindow, AScaleFactorSentWhileTheEditorIsOpenResizesIts
     ASSERT_NE (instance, nullptr);
     ASSERT_EQ (instance->dispatch (vst::effEditOpen, 0, 0, this->window->getHandle()), 1);
 
-    for (const auto& [factor, size] : { std::pair (2.0f, EditorSize (648, 280)), std::pair (1.0f, EditorSize (324, 140)) })
+    for (const auto& [factor, size] :
+         { std::pair (2.0f, EditorSize (648, 280)), std::pair (1.0f, EditorSize (324, 140)) })
     {
         ASSERT_EQ (this->sendScale (*instance, factor), 1);
         vst::ERect* rect = nullptr;
@@ -127,7 +135,11 @@ TYPED_TEST_P (EditorInHostWindow, AFactorNoWindowCanHaveIsRefusedAndChangesNothi
     const auto instance = TestHost::createInstance();
     ASSERT_NE (instance, nullptr);
 
-    for (const auto factor : { 0.0f, -2.0f, 0.25f, 8.0f, std::numeric_limits<float>::quiet_NaN(),
+    for (const auto factor : { 0.0f,
+                               -2.0f,
+                               0.25f,
+                               8.0f,
+                               std::numeric_limits<float>::quiet_NaN(),
                                std::numeric_limits<float>::infinity() })
         EXPECT_EQ (this->sendScale (*instance, factor), 0) << factor;
 

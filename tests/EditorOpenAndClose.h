@@ -14,7 +14,10 @@ using EditorSize = std::pair<int, int>;
     its native handle and the sizes of its child windows; idle runs the host's loop for a while.
 */
 template <typename HostWindow, typename Idle>
-void openAndCloseEditor (const VstInstance& instance, const HostWindow& host, Idle idle, EditorSize size = { 324, 140 })
+void openAndCloseEditor (const VstInstance& instance,
+                         const HostWindow& host,
+                         Idle idle,
+                         EditorSize size = { 324, 140 })
 {
     vst::ERect* rect = nullptr;
     ASSERT_NE (instance.dispatch (vst::effEditGetRect, 0, 0, &rect), 0);

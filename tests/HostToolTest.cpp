@@ -382,7 +382,7 @@ namespace
         for (const auto& row : rows)
         {
             SCOPED_TRACE (row.scale);
-            juce::StringArray arguments { "screenshot", pluginLibrary, "editor.png" };
+            juce::StringArray arguments{ "screenshot", pluginLibrary, "editor.png" };
             arguments.addArray (row.options);
             const auto result = run (arguments);
             ASSERT_EQ (result.exitCode, 0) << result.errors;

@@ -401,9 +401,9 @@ bool Lv2TestHost::setEditorScaleFactor (float factor)
         return true;
 
     const auto* const interface = uiDescriptor->extension_data != nullptr
-                                    ? static_cast<const LV2_Options_Interface*> (
-                                        uiDescriptor->extension_data (LV2_OPTIONS__interface))
-                                    : nullptr;
+                                      ? static_cast<const LV2_Options_Interface*> (
+                                          uiDescriptor->extension_data (LV2_OPTIONS__interface))
+                                      : nullptr;
 
     if (interface == nullptr || interface->set == nullptr)
         return false;

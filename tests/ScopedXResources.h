@@ -53,8 +53,18 @@ private:
         unsigned long items = 0, left = 0;
         unsigned char* data = nullptr;
 
-        if (XGetWindowProperty (display, root(), XA_RESOURCE_MANAGER, 0, 1 << 16, False, XA_STRING, &type,
-                                &format, &items, &left, &data)
+        if (XGetWindowProperty (display,
+                                root(),
+                                XA_RESOURCE_MANAGER,
+                                0,
+                                1 << 16,
+                                False,
+                                XA_STRING,
+                                &type,
+                                &format,
+                                &items,
+                                &left,
+                                &data)
                 != Success
             || data == nullptr)
             return {};
@@ -66,8 +76,14 @@ private:
 
     void write (const std::string& text) const
     {
-        XChangeProperty (display, root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                         reinterpret_cast<const unsigned char*> (text.data()), (int) text.size());
+        XChangeProperty (display,
+                         root(),
+                         XA_RESOURCE_MANAGER,
+                         XA_STRING,
+                         8,
+                         PropModeReplace,
+                         reinterpret_cast<const unsigned char*> (text.data()),
+                         (int) text.size());
         XSync (display, False);
     }
 

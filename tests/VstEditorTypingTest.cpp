@@ -252,7 +252,8 @@ namespace
 
     TEST_P (VstEditorAtTwiceTheDensity, OpensAtTwiceTheSizeAndTypingLandsInTheFieldClicked)
     {
-        EXPECT_EQ (editor->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 648, 280 } }));
+        EXPECT_EQ (editor->getHostWindow().getChildSizes(),
+                   (std::vector<std::pair<int, int>>{ { 648, 280 } }));
 
         const struct
         {
@@ -268,7 +269,8 @@ namespace
             click (RealInput::fields[edit.field].scaled (2));
             type (edit.typed);
             key ("Return");
-            EXPECT_TRUE (holds (chunkText (*instance), edit.expected)) << edit.typed << ": " << chunkText (*instance);
+            EXPECT_TRUE (holds (chunkText (*instance), edit.expected))
+                << edit.typed << ": " << chunkText (*instance);
         }
     }
 

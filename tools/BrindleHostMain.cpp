@@ -92,8 +92,11 @@ namespace
 
         // As a host on a high-density screen asks, before the editor opens.
         if (args.getOption ("--scale").isNotEmpty()
-            && host.getInstance().dispatch (vst::effVendorSpecific, vst::editorScaleIndex, vst::editorScaleValue,
-                                            nullptr, (float) scale)
+            && host.getInstance().dispatch (vst::effVendorSpecific,
+                                            vst::editorScaleIndex,
+                                            vst::editorScaleValue,
+                                            nullptr,
+                                            (float) scale)
                    == 0)
             juce::ConsoleApplication::fail ("the plug-in takes no scale factor");
 
