@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedEnvironmentVariable.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,15 +12,13 @@ class ScopedHome
 {
 public:
     ScopedHome()
-        : previous (std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "")
-        , home (makeFolder())
+        : home (makeFolder())
+        , variable ("HOME", home.c_str())
     {
-        ::setenv ("HOME", home.c_str(), 1);
     }
 
     ~ScopedHome()
     {
-        ::setenv ("HOME", previous.c_str(), 1);
         std::error_code ignored;
         std::filesystem::remove_all (home, ignored);
     }
@@ -48,6 +48,6 @@ private:
         return ::mkdtemp (pattern.data()) != nullptr ? pattern : std::string();
     }
 
-    const std::string previous;
     const std::filesystem::path home;
+    const ScopedEnvironmentVariable variable;
 };

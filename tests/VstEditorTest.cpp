@@ -1,4 +1,5 @@
 #include "EditorInHostWindow.h"
+#include "ScopedEnvironmentVariable.h"
 #include "TestHost.h"
 #include "tools/VstEditorWindow.h"
 
@@ -6,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -79,24 +79,6 @@ namespace
         // Back on the thread that made it, the editor opens as before.
         openAndClose (*instance);
     }
-    /** GDK_SCALE for the object's life, or unset; what was there before is put back. */
-    class ScopedGdkScale
-    {
-    public:
-        explicit ScopedGdkScale (const char* value)
-        {
-            if (const auto* const old = std::getenv ("GDK_SCALE"))
-                previous = old;
-
-            value != nullptr ? setenv ("GDK_SCALE", value, 1) : unsetenv ("GDK_SCALE");
-        }
-
-        ~ScopedGdkScale() { previous ? setenv ("GDK_SCALE", previous->c_str(), 1) : unsetenv ("GDK_SCALE"); }
-
-    private:
-        std::optional<std::string> previous;
-    };
-
     // Without a factor from the host, GDK_SCALE where it is set, else Xft.dpi.
     TEST_F (VstEditor, WithoutAHostsFactorTheDesktopsGivesTheSize)
     {
@@ -116,7 +98,7 @@ namespace
         {
             SCOPED_TRACE (std::string (row.gdkScale != nullptr ? row.gdkScale : "unset") + " "
                           + row.resources);
-            const ScopedGdkScale gdkScale (row.gdkScale);
+            const ScopedEnvironmentVariable gdkScale ("GDK_SCALE", row.gdkScale);
             const ScopedXResources resources (row.resources);
             const auto instance = TestHost::createInstance();
             ASSERT_NE (instance, nullptr);
