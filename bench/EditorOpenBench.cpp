@@ -25,11 +25,7 @@ namespace
         auto& instance = instances[scale];
 
         if (instance == nullptr && (instance = BenchHost::createInstance()) != nullptr && scale != 1.0f)
-            instance->dispatch (vst::effVendorSpecific,
-                                vst::editorScaleIndex,
-                                vst::editorScaleValue,
-                                nullptr,
-                                scale);
+            instance->setEditorScale (scale);
 
         return instance.get();
     }

@@ -37,15 +37,6 @@ protected:
         openAndCloseEditor (instance, *window, Host::idle, size);
     }
 
-    static intptr_t sendScale (const VstInstance& instance, float factor)
-    {
-        return instance.dispatch (vst::effVendorSpecific,
-                                  vst::editorScaleIndex,
-                                  vst::editorScaleValue,
-                                  nullptr,
-                                  factor);
-    }
-
     std::unique_ptr<typename Host::Window> window;
 };
 
@@ -104,7 +95,7 @@ TYPED_TEST_P (EditorInHostWindow, TheHostsScaleFactorScalesTheRectangleAndTheWin
         SCOPED_TRACE (row.factor);
         const auto instance = TestHost::createInstance();
         ASSERT_NE (instance, nullptr);
-        EXPECT_EQ (this->sendScale (*instance, row.factor), 1);
+        EXPECT_EQ (instance->setEditorScale (row.factor), 1);
         this->openAndClose (*instance, row.size);
     }
 }
@@ -119,7 +110,7 @@ TYPED_TEST_P (EditorInHostWindow, AScaleFactorSentWhileTheEditorIsOpenResizesIts
     for (const auto& [factor, size] :
          { std::pair (2.0f, EditorSize (648, 280)), std::pair (1.0f, EditorSize (324, 140)) })
     {
-        ASSERT_EQ (this->sendScale (*instance, factor), 1);
+        ASSERT_EQ (instance->setEditorScale (factor), 1);
         vst::ERect* rect = nullptr;
         ASSERT_NE (instance->dispatch (vst::effEditGetRect, 0, 0, &rect), 0);
         EXPECT_EQ (EditorSize (rect->right, rect->bottom), size);
@@ -141,7 +132,7 @@ TYPED_TEST_P (EditorInHostWindow, AFactorNoWindowCanHaveIsRefusedAndChangesNothi
                                8.0f,
                                std::numeric_limits<float>::quiet_NaN(),
                                std::numeric_limits<float>::infinity() })
-        EXPECT_EQ (this->sendScale (*instance, factor), 0) << factor;
+        EXPECT_EQ (instance->setEditorScale (factor), 0) << factor;
 
     // The same request with another value is another vendor's.
     EXPECT_EQ (instance->dispatch (vst::effVendorSpecific, vst::editorScaleIndex, 0, nullptr, 2.0f), 0);

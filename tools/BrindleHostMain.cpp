@@ -91,13 +91,7 @@ namespace
         const PluginHost host (args.getFile (0));
 
         // As a host on a high-density screen asks, before the editor opens.
-        if (args.getOption ("--scale").isNotEmpty()
-            && host.getInstance().dispatch (vst::effVendorSpecific,
-                                            vst::editorScaleIndex,
-                                            vst::editorScaleValue,
-                                            nullptr,
-                                            (float) scale)
-                   == 0)
+        if (args.getOption ("--scale").isNotEmpty() && host.getInstance().setEditorScale ((float) scale) == 0)
             juce::ConsoleApplication::fail ("the plug-in takes no scale factor");
 
         EditorScreenshot::write (host.getInstance(), args.getFile (1));

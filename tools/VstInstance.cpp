@@ -57,6 +57,11 @@ void VstInstance::resume (double sampleRate, int blockSize) const
 
 void VstInstance::suspend() const { dispatch (vst::effMainsChanged, 0, 0); }
 
+intptr_t VstInstance::setEditorScale (float factor) const
+{
+    return dispatch (vst::effVendorSpecific, vst::editorScaleIndex, vst::editorScaleValue, nullptr, factor);
+}
+
 void VstInstance::idleEditorFor (std::chrono::milliseconds duration) const
 {
     const auto end = std::chrono::steady_clock::now() + duration;

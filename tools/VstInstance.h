@@ -30,6 +30,10 @@ public:
     void resume (double sampleRate, int blockSize) const;
     void suspend() const;
 
+    /** The editor's scale factor, as hosts on high-density screens send it: effVendorSpecific's
+        'PreS' request. The plug-in's answer: 1 if it took the factor, 0 if not. */
+    intptr_t setEditorScale (float factor) const;
+
     /** Sends effEditIdle every few milliseconds for the duration, as a host's UI loop does. */
     void idleEditorFor (std::chrono::milliseconds duration) const;
 
