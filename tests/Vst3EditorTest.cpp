@@ -1,5 +1,6 @@
 #include "DesktopTest.h"
 #include "Vst3TestHost.h"
+#include "Vst3ViewSize.h"
 #include "tests/Vst3Bundle.h"
 
 #include <gtest/gtest.h>
@@ -265,19 +266,7 @@ namespace
         EXPECT_EQ (coefficientsOf (host->getState()), swap);
     }
 
-    using Size = std::pair<int, int>;
-
-    // A factor from the host, on the view it shows, as when the window moves to another screen.
-    void expectTheViewAndItsWindowAt (Vst3TestHost& host, float factor, Size size)
-    {
-        SCOPED_TRACE (factor);
-        ASSERT_TRUE (host.setContentScaleFactor (factor)) << host.getError();
-        EXPECT_TRUE (
-            host.idleUntil ([&] { return host.getHostWindow().getChildSizes() == std::vector<Size>{ size }; },
-                            patience));
-        EXPECT_EQ (host.askViewSize(), size);
-        EXPECT_EQ (host.getViewSize(), size) << "the size the view asked the frame for";
-    }
+    using Vst3ViewSize::Size;
 
     TEST_P (Vst3EditorOnABareServer, TheHostsContentScaleFactorScalesTheViewAndItsWindow)
     {
@@ -286,7 +275,7 @@ namespace
                                                 { 1.0f, { 324, 140 } } };
 
         for (const auto& [factor, size] : rows)
-            expectTheViewAndItsWindowAt (*host, factor, size);
+            Vst3ViewSize::expectTheFactorToGive (*host, factor, size, patience);
     }
 
     INSTANTIATE_TEST_SUITE_P (NoWindowManager,
@@ -303,7 +292,7 @@ namespace
     {
         EXPECT_EQ (host->getViewSize(), (std::pair<int, int>{ 648, 280 }));
         EXPECT_EQ (host->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 648, 280 } }));
-        expectTheViewAndItsWindowAt (*host, 1.0f, { 324, 140 });
+        Vst3ViewSize::expectTheFactorToGive (*host, 1.0f, { 324, 140 }, patience);
     }
 
     TEST_P (Vst3EditorAtTwiceTheDensity, AClickAndTypingLandInTheFieldClicked)

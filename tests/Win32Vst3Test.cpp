@@ -1,5 +1,6 @@
 #include "TestHost.h"
 #include "Vst3TestHost.h"
+#include "Vst3ViewSize.h"
 #include "plugin/BrindleIdentity.h"
 #include "tests/Vst3Bundle.h"
 
@@ -21,7 +22,7 @@ namespace
     using namespace std::chrono_literals;
     using Vst3Bundle::Bytes;
     using Vst3Bundle::Coefficients;
-    using Size = std::pair<int, int>;
+    using Vst3ViewSize::Size;
 
     constexpr auto patience = 5s;
 
@@ -128,20 +129,6 @@ namespace
             ASSERT_TRUE (host->openEditor()) << host->getError();
         }
 
-        /** Idles until the view's one child window has the size; what its children measure last. */
-        std::vector<Size> idleUntilTheViewsWindowIs (Size size) const
-        {
-            std::vector<Size> children;
-            host->idleUntil (
-                [&]
-                {
-                    children = host->getHostWindow().getChildSizes();
-                    return children == std::vector<Size>{ size };
-                },
-                patience);
-            return children;
-        }
-
         std::unique_ptr<Vst3TestHost> host;
     };
 
@@ -149,7 +136,8 @@ namespace
     {
         EXPECT_EQ (host->askViewSize(), Size (324, 140));
         EXPECT_EQ (host->getViewSize(), Size (324, 140));
-        EXPECT_EQ (idleUntilTheViewsWindowIs ({ 324, 140 }), (std::vector<Size>{ { 324, 140 } }));
+        EXPECT_EQ (Vst3ViewSize::idleUntilTheViewsWindowIs (*host, { 324, 140 }, patience),
+                   (std::vector<Size>{ { 324, 140 } }));
     }
 
     TEST_F (Win32Vst3Editor, TheContentScaleFactorScalesTheViewAndItsWindow)
@@ -164,13 +152,8 @@ namespace
 
         for (const auto& scale : scales)
         {
-            SCOPED_TRACE ("factor " + std::to_string (scale.factor));
             ASSERT_NO_FATAL_FAILURE (openTheEditorOfANewInstance());
-            ASSERT_TRUE (host->setContentScaleFactor (scale.factor)) << host->getError();
-
-            EXPECT_EQ (idleUntilTheViewsWindowIs (scale.size), std::vector<Size>{ scale.size });
-            EXPECT_EQ (host->askViewSize(), scale.size);
-            EXPECT_EQ (host->getViewSize(), scale.size) << "the size the view asked the frame for";
+            Vst3ViewSize::expectTheFactorToGive (*host, scale.factor, scale.size, patience);
         }
     }
 } // namespace
