@@ -288,13 +288,6 @@ namespace
     {
     };
 
-    TEST_P (Vst3EditorAtTwiceTheDensity, TheViewTakesTheDesktopsFactorUntilTheHostNamesOne)
-    {
-        EXPECT_EQ (host->getViewSize(), (std::pair<int, int>{ 648, 280 }));
-        EXPECT_EQ (host->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 648, 280 } }));
-        Vst3ViewSize::expectTheFactorToGive (*host, 1.0f, { 324, 140 }, patience);
-    }
-
     TEST_P (Vst3EditorAtTwiceTheDensity, AClickAndTypingLandInTheFieldClicked)
     {
         const auto m21 = RealInput::fields[2].scaled (2);
@@ -309,6 +302,23 @@ namespace
     INSTANTIATE_TEST_SUITE_P (WindowManagers,
                               Vst3EditorAtTwiceTheDensity,
                               DesktopTest::windowManagers(),
+                              DesktopTest::nameOf);
+
+    /** The same on a server without a window manager, for the sizes, which do not depend on one. */
+    class Vst3ViewAtTwiceTheDensityOnABareServer : public Vst3EditorAtTwiceTheDensity
+    {
+    };
+
+    TEST_P (Vst3ViewAtTwiceTheDensityOnABareServer, TheViewTakesTheDesktopsFactorUntilTheHostNamesOne)
+    {
+        EXPECT_EQ (host->getViewSize(), (std::pair<int, int>{ 648, 280 }));
+        EXPECT_EQ (host->getHostWindow().getChildSizes(), (std::vector<std::pair<int, int>>{ { 648, 280 } }));
+        Vst3ViewSize::expectTheFactorToGive (*host, 1.0f, { 324, 140 }, patience);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (NoWindowManager,
+                              Vst3ViewAtTwiceTheDensityOnABareServer,
+                              DesktopTest::noWindowManager(),
                               DesktopTest::nameOf);
 
     TEST (Vst3Host, AudioGoesThroughTheMatrixOfTheRestoredState)
