@@ -13,31 +13,50 @@ Builds Brindle for Linux and Windows with its tests, runs the whole test suite (
 under wine, the GUI tests on a virtual X display), then runs each fuzz target for a few seconds.
 Any missing Debian package is installed first, as ./build.sh --packages does.
 
-  --help  show this and stop
+  --only PATTERN  build only the native tree and run only the tests whose names match PATTERN
+                  (a regular expression, as ctest -R takes it), on the virtual display
+  --help          show this and stop
 
 BUILD_DIR and FUZZ_DIR name the build folders (default: build and build-fuzz).
 TEXT
 }
 
-for option in "$@"; do
-    case $option in
+only=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --only)
+            if [ $# -lt 2 ] || [ -z "$2" ]; then
+                echo "--only needs a pattern (./test.sh --help)" >&2; exit 2
+            fi
+            only=$2; shift ;;
         --help) usage; exit 0 ;;
-        *) echo "unknown option: $option (./test.sh --help lists them)" >&2; exit 2 ;;
+        *) echo "unknown option: $1 (./test.sh --help lists them)" >&2; exit 2 ;;
     esac
+    shift
 done
 
 BUILD_DIR=${BUILD_DIR:-build}
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 source tools/debian-packages.sh
 trap 'hand_folders_back_to_owner "$BUILD_DIR" "$FUZZ_DIR"' EXIT
+# One at a time: the GUI tests share the display's pointer and keyboard focus. -noreset keeps the
+# server up between tests; an X server that resets when its last client leaves refuses the next one.
+run_tests() {
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$1" --output-on-failure --no-tests=error "${@:2}"
+}
+
+if [ -n "$only" ]; then
+    ./build.sh --build-only --tests
+    run_tests "$BUILD_DIR" -R "$only"
+    exit
+fi
+
 require_own_folder "$FUZZ_DIR"
 
 # Checks the build folder and installs every package the tests and the fuzz build need.
 ./build.sh --build-only --tests --windows
-# One at a time: the GUI tests share the display's pointer and keyboard focus. -noreset keeps the
-# server up between tests; an X server that resets when its last client leaves refuses the next one.
 for tests in "$BUILD_DIR" "$BUILD_DIR/windows"; do
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$tests" --output-on-failure
+    run_tests "$tests"
 done
 
 FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number brindle_fuzz_lv2_state brindle_fuzz_vst3_state)

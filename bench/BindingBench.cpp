@@ -1,7 +1,7 @@
 #include "bench/BenchHost.h"
 #include "bench/NsPerFrame.h"
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/VstBinding.h"
+#include "core/BrindleAudioProcessor.h"
+#include "formats/vst2/VstBinding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@ namespace
     void bindingProcessReplacing (benchmark::State& state)
     {
         const auto frames = (int32_t) state.range (0);
-        auto& effect = *VstBinding::createInstance (BenchHost::callback);
+        auto& effect = *VstBinding::createInstance (VersionOnlyHost::callback);
         effect.dispatcher (&effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
 
         std::vector<float> inL ((size_t) frames, 0.5f), inR ((size_t) frames, -0.25f);

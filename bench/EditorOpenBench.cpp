@@ -1,14 +1,14 @@
 // The editor as a host opens it: its frame window, effEditOpen, effEditIdle until the first paint
 // has reached the screen, then effEditClose. Needs an X display (run under xvfb-run).
 #include "bench/BenchHost.h"
-#include "tools/VstEditorWindow.h"
+#include "hosts/VstEditorWindow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 
-#include "tools/IgnoredXErrors.h"
+#include "hosts/IgnoredXErrors.h"
 
 namespace
 {

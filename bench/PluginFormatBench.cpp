@@ -1,12 +1,12 @@
 // The audio path as each format's host drives the built plug-in: processReplacing of Brindle.so,
-// run() of Brindle.lv2 through lilv, IAudioProcessor::process of Brindle.vst3. LV2 and VST3 are
-// to stay within 1.5 times the VST 2.4 figure at 64 frames.
+// run() of Brindle.lv2 through lilv, IAudioProcessor::process of Brindle.vst3, in one run so that
+// the figures compare.
 #include "bench/BenchHost.h"
 #include "bench/NsPerFrame.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
+#include "hosts/Lv2TestHost.h"
+#include "hosts/Vst3TestHost.h"
 #include "tests/Lv2Bundle.h"
-#include "tests/Lv2TestHost.h"
-#include "tests/Vst3TestHost.h"
 
 #include <benchmark/benchmark.h>
 

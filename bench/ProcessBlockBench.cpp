@@ -1,5 +1,5 @@
 #include "bench/NsPerFrame.h"
-#include "plugin/BrindleAudioProcessor.h"
+#include "core/BrindleAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,9 @@
 # Every rule is of one component, so that install rules of other projects built here (none
 # today) never end up in a package.
 
+brindle_identity_constant(BRINDLE_VENDOR vendor)
+brindle_identity_constant(BRINDLE_WEB_ADDRESS webAddress)
+brindle_identity_constant(BRINDLE_CONTACT contactAddress)
 set(BRINDLE_PACKAGE_DIR ${CMAKE_BINARY_DIR}/dist)
 set(BRINDLE_PACKAGE_FILES ${PROJECT_SOURCE_DIR}/cmake/package)
 # Shared objects are not programs: 0644, as Debian's policy has them.
@@ -84,7 +87,7 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION sound)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kestrel.example)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRINDLE_WEB_ADDRESS})
     # dpkg-shlibdeps reads the libraries the binaries link and writes Depends.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
@@ -95,8 +98,8 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME brindle)
-set(CPACK_PACKAGE_VENDOR Kestrel)
-set(CPACK_PACKAGE_CONTACT "Kestrel <brindle@kestrel.example>")
+set(CPACK_PACKAGE_VENDOR ${BRINDLE_VENDOR})
+set(CPACK_PACKAGE_CONTACT "${BRINDLE_VENDOR} <${BRINDLE_CONTACT}>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo 2x2 matrix effect plug-in (VST 2.4, VST3, LV2)")
 set(CPACK_PACKAGE_DESCRIPTION

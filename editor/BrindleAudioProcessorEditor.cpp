@@ -1,8 +1,8 @@
 #include "BrindleAudioProcessorEditor.h"
 
+#include "core/BrindleAudioProcessor.h"
+#include "core/BrindleIdentity.h"
 #include "editor/BrindleEditor.h"
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/BrindleIdentity.h"
 #include "toolkit/AutoDeletedLookAndFeel.h"
 #include "toolkit/Gradients.h"
 

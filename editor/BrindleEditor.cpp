@@ -1,7 +1,7 @@
 #include "BrindleEditor.h"
 
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleAudioProcessor.h"
+#include "core/BrindleIdentity.h"
 #include "state/NumberText.h"
 
 namespace
@@ -106,12 +106,17 @@ std::array<ValueField*, 4> BrindleEditor::valueLabels() const
     return { m11ValueLabel.get(), m12ValueLabel.get(), m21ValueLabel.get(), m22ValueLabel.get() };
 }
 
-std::array<std::atomic<double>*, 4> BrindleEditor::coefficients() const
+std::array<std::atomic<double>*, BrindleAudioProcessor::numCoefficients> BrindleEditor::coefficients() const
 {
     if (processor == nullptr)
         return {};
 
-    return { &processor->m11, &processor->m12, &processor->m21, &processor->m22 };
+    std::array<std::atomic<double>*, BrindleAudioProcessor::numCoefficients> members{};
+
+    for (size_t i = 0; i < members.size(); ++i)
+        members[i] = &(processor->*BrindleAudioProcessor::coefficients[i].member);
+
+    return members;
 }
 
 //==============================================================================

@@ -1,4 +1,4 @@
-#include "plugin/Lv2Binding.h"
+#include "formats/lv2/Lv2Binding.h"
 #include "state/Base64StateText.h"
 #include "tests/StateBlobBytes.h"
 

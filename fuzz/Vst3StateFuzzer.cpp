@@ -1,6 +1,6 @@
+#include "hosts/Vst3TestHost.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/Vst3Bundle.h"
-#include "tests/Vst3TestHost.h"
 
 #include <cstdint>
 #include <cstdlib>

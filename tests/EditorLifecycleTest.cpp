@@ -1,21 +1,17 @@
-#include "plugin/VstBinding.h"
+#include "formats/vst2/VstBinding.h"
+#include "hosts/VersionOnlyHost.h"
 #include "toolkit/AutoDeletedLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    intptr_t host (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
-    {
-        return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
-    }
-
     /** An instance made in this process, whose JUCE is the test's own. */
     class Instance
     {
     public:
         Instance()
-            : effect (*VstBinding::createInstance (host))
+            : effect (*VstBinding::createInstance (VersionOnlyHost::callback))
         {
         }
 

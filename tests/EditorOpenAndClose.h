@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/VstInstance.h"
+#include "hosts/VstInstance.h"
 
 #include <gtest/gtest.h>
 

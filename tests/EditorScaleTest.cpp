@@ -1,6 +1,6 @@
-#include "plugin/EditorScale.h"
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/EditorHolder.h"
+#include "embedding/EditorScale.h"
+#include "core/BrindleAudioProcessor.h"
+#include "embedding/EditorHolder.h"
 #include "tests/ComponentSearch.h"
 #include "tests/PeerInput.h"
 

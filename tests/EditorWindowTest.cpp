@@ -1,6 +1,6 @@
+#include "core/BrindleAudioProcessor.h"
+#include "core/BrindleIdentity.h"
 #include "editor/BrindleAudioProcessorEditor.h"
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/BrindleIdentity.h"
 #include "tests/ComponentSearch.h"
 #include "tests/ImageChecks.h"
 #include "tests/PeerInput.h"

@@ -1,5 +1,5 @@
+#include "core/BrindleAudioProcessor.h"
 #include "editor/BrindleEditor.h"
-#include "plugin/BrindleAudioProcessor.h"
 #include "tests/ComponentSearch.h"
 #include "tests/FakeFileDialogs.h"
 #include "tests/TempFolder.h"

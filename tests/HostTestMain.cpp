@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hosts/IgnoredXErrors.h"
 #include "tests/ScopedHome.h"
-#include "tools/IgnoredXErrors.h"
 
 int main (int argc, char** argv)
 {

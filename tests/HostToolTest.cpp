@@ -1,5 +1,5 @@
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/EditorHolder.h"
+#include "core/BrindleAudioProcessor.h"
+#include "embedding/EditorHolder.h"
 #include "tests/ChildRun.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
@@ -16,7 +16,7 @@
 namespace
 {
     const juce::String hostTool = BRINDLE_HOST_TOOL;
-    const juce::String pluginLibrary = BRINDLE_PLUGIN_LIBRARY;
+    const juce::String pluginLibrary = BRINDLE_PLUGIN_PATH;
     const juce::String noEntryLibrary = BRINDLE_NO_ENTRY_LIBRARY;
     const juce::String swapPreset = BRINDLE_DEMO_PRESET;
 

@@ -1,4 +1,5 @@
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
+#include "formats/vst2/VstInterface.h"
 #include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace
 {
-    const juce::String pluginLibrary = BRINDLE_PLUGIN_LIBRARY;
+    const juce::String pluginLibrary = BRINDLE_PLUGIN_PATH;
     const juce::String vst3Bundle = BRINDLE_VST3_BUNDLE;
 
     juce::MemoryBlock blobOf (const juce::String& stateText)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "tools/IgnoredXErrors.h"
+#include "hosts/IgnoredXErrors.h"
 
 // The tests here shut JUCE's GUI services down and start them again themselves, so they are
 // started by hand rather than held by a ScopedJuceInitialiser_GUI.

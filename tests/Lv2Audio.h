@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/Lv2TestHost.h"
+#include "hosts/Lv2TestHost.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

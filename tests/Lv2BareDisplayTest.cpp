@@ -1,8 +1,8 @@
-#include "Lv2TestHost.h"
 #include "RealInput.h"
 #include "XErrorCount.h"
-#include "plugin/BrindleIdentity.h"
-#include "tools/XHostWindow.h"
+#include "core/BrindleIdentity.h"
+#include "hosts/Lv2TestHost.h"
+#include "hosts/XHostWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "ClipboardOwner.h"
 #include "DesktopTest.h"
-#include "Lv2TestHost.h"
 #include "RealInput.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
+#include "hosts/Lv2TestHost.h"
+#include "hosts/XHostWindow.h"
 #include "tests/Lv2Bundle.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
-#include "tools/XHostWindow.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

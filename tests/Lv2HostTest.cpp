@@ -1,14 +1,14 @@
 #include "AllocationCounter.h"
-#include "Lv2TestHost.h"
 #include "TestHost.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
+#include "hosts/Lv2TestHost.h"
+#include "hosts/XHostWindow.h"
 #include "tests/Lv2Audio.h"
 #include "tests/Lv2Bundle.h"
 #include "tests/RunTogether.h"
 #include "tests/StateBlobBytes.h"
 #include "tests/TempFolder.h"
 #include "tests/WavFile.h"
-#include "tools/XHostWindow.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>

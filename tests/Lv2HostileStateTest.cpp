@@ -1,5 +1,5 @@
-#include "Lv2TestHost.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
+#include "hosts/Lv2TestHost.h"
 #include "state/StateFormat.h"
 #include "tests/BoundedRun.h"
 #include "tests/Lv2Bundle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
 #include "tests/Lv2Bundle.h"
 #include "tests/TempFolder.h"
 

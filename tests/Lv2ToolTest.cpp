@@ -1,4 +1,4 @@
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
 #include "tests/ChildRun.h"
 #include "tests/Lv2Bundle.h"
 

@@ -1,4 +1,4 @@
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
 #include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 
@@ -38,7 +38,7 @@ namespace
                 files[destination + "/" + file.getRelativePathFrom (source)] = file;
         };
 
-        addTree (juce::File (BRINDLE_PLUGIN_LIBRARY), "usr/lib/vst/Brindle.so");
+        addTree (juce::File (BRINDLE_PLUGIN_PATH), "usr/lib/vst/Brindle.so");
         addTree (juce::File (BRINDLE_VST3_BUNDLE), "usr/lib/vst3/Brindle.vst3");
         addTree (juce::File (BRINDLE_LV2_BUNDLE), "usr/lib/lv2/Brindle.lv2");
 

@@ -1,5 +1,5 @@
+#include "core/BrindleAudioProcessor.h"
 #include "editor/BrindleEditor.h"
-#include "plugin/BrindleAudioProcessor.h"
 #include "state/NumberText.h"
 #include "tests/BoundedRun.h"
 #include "tests/ComponentSearch.h"

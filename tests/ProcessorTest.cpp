@@ -1,4 +1,4 @@
-#include "plugin/BrindleAudioProcessor.h"
+#include "core/BrindleAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Lv2TestHost.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
+#include "hosts/Lv2TestHost.h"
 #include "tests/ChildRun.h"
 #include "tests/InstalledProgram.h"
 #include "tests/Lv2Audio.h"

@@ -32,7 +32,7 @@ namespace
                                        "--uninstall",
                                        "--packages",
                                        "--help" } },
-                                   { "test.sh", { "--help" } } };
+                                   { "test.sh", { "--only", "--help" } } };
 
         for (const auto& script : scripts)
         {
@@ -50,5 +50,12 @@ namespace
                            + " --help lists them)")
                 << script.name;
         }
+    }
+
+    TEST (ScriptOptions, TestOnlyWithoutAPatternIsAnError)
+    {
+        const auto run = runScript ("test.sh", "--only");
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_EQ (run.output.trim(), "--only needs a pattern (./test.sh --help)");
     }
 } // namespace

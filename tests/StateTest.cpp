@@ -1,4 +1,4 @@
-#include "plugin/BrindleAudioProcessor.h"
+#include "core/BrindleAudioProcessor.h"
 #include "state/StateBlob.h"
 #include "tests/StateBlobBytes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/VstInstance.h"
-#include "tools/VstLibrary.h"
+#include "hosts/VstInstance.h"
+#include "hosts/VstLibrary.h"
 
 #include <atomic>
 #include <map>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "hosts/IgnoredXErrors.h"
 #include "tests/ScopedHome.h"
-#include "tools/IgnoredXErrors.h"
 
 int main (int argc, char** argv)
 {

@@ -1,5 +1,5 @@
+#include "core/BrindleAudioProcessor.h"
 #include "editor/BrindleAudioProcessorEditor.h"
-#include "plugin/BrindleAudioProcessor.h"
 #include "tests/ComponentSearch.h"
 #include "tests/PeerInput.h"
 #include "toolkit/SymbolButton.h"

@@ -1,6 +1,6 @@
 #include "RealInput.h"
-#include "Vst3TestHost.h"
 #include "XErrorCount.h"
+#include "hosts/Vst3TestHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DesktopTest.h"
-#include "Vst3TestHost.h"
 #include "Vst3ViewSize.h"
+#include "hosts/Vst3TestHost.h"
 #include "tests/Vst3Bundle.h"
 
 #include <gtest/gtest.h>

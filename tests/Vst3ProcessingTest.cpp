@@ -1,6 +1,6 @@
 #include "AllocationCounter.h"
 #include "BufferLayouts.h"
-#include "Vst3TestHost.h"
+#include "hosts/Vst3TestHost.h"
 #include "tests/Vst3Bundle.h"
 
 #include <gtest/gtest.h>

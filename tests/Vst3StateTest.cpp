@@ -1,4 +1,4 @@
-#include "Vst3TestHost.h"
+#include "hosts/Vst3TestHost.h"
 #include "state/StateFormat.h"
 #include "tests/BoundedRun.h"
 #include "tests/Vst3Bundle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vst3TestHost.h"
+#include "hosts/Vst3TestHost.h"
 
 #include <gtest/gtest.h>
 

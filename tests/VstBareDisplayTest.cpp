@@ -1,7 +1,7 @@
 #include "RealInput.h"
 #include "TestHost.h"
 #include "XErrorCount.h"
-#include "tools/VstEditorWindow.h"
+#include "hosts/VstEditorWindow.h"
 
 #include <gtest/gtest.h>
 

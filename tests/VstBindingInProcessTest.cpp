@@ -1,5 +1,6 @@
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/VstBinding.h"
+#include "core/BrindleAudioProcessor.h"
+#include "formats/vst2/VstBinding.h"
+#include "hosts/VersionOnlyHost.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +58,12 @@ namespace
 
     std::unique_ptr<BrindleAudioProcessor> failToMakeProcessor() { throw std::bad_alloc(); }
 
-    intptr_t host (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
-    {
-        return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
-    }
-
     /** An instance made in this process, whose processor fails while failing is set. */
     class FailingInstance
     {
     public:
         FailingInstance()
-            : effect (*VstBinding::createInstance (host, makeFailingProcessor))
+            : effect (*VstBinding::createInstance (VersionOnlyHost::callback, makeFailingProcessor))
         {
         }
 
@@ -138,7 +134,7 @@ namespace
 
     TEST (VstBindingFailures, AnEntryWhoseProcessorCannotBeMadeGivesNull)
     {
-        EXPECT_EQ (VstBinding::createInstance (host, failToMakeProcessor), nullptr);
+        EXPECT_EQ (VstBinding::createInstance (VersionOnlyHost::callback, failToMakeProcessor), nullptr);
     }
 
     //==============================================================================

@@ -1,6 +1,7 @@
-#include "plugin/BrindleAudioProcessor.h"
-#include "plugin/VstBinding.h"
+#include "core/BrindleAudioProcessor.h"
+#include "formats/vst2/VstBinding.h"
 
+#include "hosts/VersionOnlyHost.h"
 #include "tests/StateBlobBytes.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,11 @@ namespace
         return std::make_unique<RecordingProcessor>();
     }
 
-    intptr_t host (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
-    {
-        return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
-    }
-
     /** An instance made in this process, so that the processor can be watched. */
     struct Instance
     {
         Instance()
-            : effect (*VstBinding::createInstance (host, makeRecordingProcessor))
+            : effect (*VstBinding::createInstance (VersionOnlyHost::callback, makeRecordingProcessor))
         {
         }
 

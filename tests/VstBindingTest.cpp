@@ -2,13 +2,13 @@
 #include "BufferLayouts.h"
 #include "EditorOpenAndClose.h"
 #include "TestHost.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
 #include "tests/StateBlobBytes.h"
 
 #if defined(_WIN32)
-#include "Win32HostWindow.h"
+#include "hosts/Win32HostWindow.h"
 #else
-#include "tools/XHostWindow.h"
+#include "hosts/XHostWindow.h"
 #endif
 
 #include <gtest/gtest.h>

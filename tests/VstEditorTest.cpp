@@ -1,7 +1,7 @@
 #include "EditorInHostWindow.h"
 #include "ScopedEnvironmentVariable.h"
 #include "TestHost.h"
-#include "tools/VstEditorWindow.h"
+#include "hosts/VstEditorWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ScopedXResources.h"
 #include "StateBlobBytes.h"
 #include "TestHost.h"
-#include "tools/VstEditorWindow.h"
+#include "hosts/VstEditorWindow.h"
 
 #include <gtest/gtest.h>
 

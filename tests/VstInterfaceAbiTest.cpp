@@ -1,5 +1,5 @@
 // Our VST 2.4 interface layer against fst's independent description of the same binary interface.
-#include "plugin/VstInterface.h"
+#include "formats/vst2/VstInterface.h"
 
 #include <gtest/gtest.h>
 

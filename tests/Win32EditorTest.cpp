@@ -1,6 +1,6 @@
 #include "EditorInHostWindow.h"
 #include "TestHost.h"
-#include "Win32HostWindow.h"
+#include "hosts/Win32HostWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestHost.h"
-#include "Vst3TestHost.h"
 #include "Vst3ViewSize.h"
-#include "plugin/BrindleIdentity.h"
+#include "core/BrindleIdentity.h"
+#include "hosts/Vst3TestHost.h"
 #include "tests/Vst3Bundle.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tools/XHostWindow.h"
+#include "hosts/XHostWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -40,7 +40,9 @@ public:
         it; a missing folder changes nothing. */
     virtual void startInDirectory (const juce::File& folder);
 
-    /** Sets currentDirectory from "PreferencesGeneral.xml" beside this module, if there is one. */
+    /** Sets currentDirectory from "PreferencesGeneral.xml" beside this module, if there is one.
+        Brindle never calls it; it is kept for the toolkit's other editors, whose installs ship that
+        file. */
     virtual void setDirectoryFromPreferences (const juce::String& attributeName);
 
     /** Replaces the dialogs, for a host without a display or a test. */

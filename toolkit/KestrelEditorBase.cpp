@@ -22,6 +22,8 @@ KestrelEditorBase::KestrelEditorBase()
     , previousButton (std::make_unique<SymbolButton>())
     , nextButton (std::make_unique<SymbolButton>())
 {
+    // The toolkit's promised layout for an editor that never calls setEditorBounds; Brindle's
+    // always does, but other editors built on the toolkit may rely on it.
     headlineLabel->setBounds (4, 4, getWidth(), 16);
     headlineLabel->setFont (juce::Font (16.0f, juce::Font::plain));
     headlineLabel->setJustificationType (juce::Justification::centredLeft);
@@ -187,6 +189,7 @@ void KestrelEditorBase::rebuildBackground()
 
 void KestrelEditorBase::paint (juce::Graphics& g)
 {
+    // Red, so that an editor built on the toolkit that never made its background shows it at once.
     if (backgroundImage.isNull())
     {
         g.fillAll (juce::Colours::red);

@@ -1,13 +1,13 @@
 #include "EditorScreenshot.h"
 
-#include "VstEditorWindow.h"
+#include "hosts/VstEditorWindow.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <iostream>
 
 // Last: Xlib's macros would break the headers above.
-#include "IgnoredXErrors.h"
+#include "hosts/IgnoredXErrors.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VstInstance.h"
+#include "hosts/VstInstance.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include "hosts/VersionOnlyHost.h"
+
 PluginHost::PluginHost (const juce::File& file)
 {
     const auto path = file.getFullPathName();
@@ -13,14 +15,8 @@ PluginHost::PluginHost (const juce::File& file)
     if (library == nullptr)
         juce::ConsoleApplication::fail (error);
 
-    instance = library->createInstance (hostCallback);
+    instance = library->createInstance (VersionOnlyHost::callback);
 
     if (instance == nullptr)
         juce::ConsoleApplication::fail (path + " made no plug-in instance");
-}
-
-intptr_t PluginHost::hostCallback (vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
-{
-    // A plug-in refuses to start for a host that does not name its VST version.
-    return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VstInstance.h"
-#include "VstLibrary.h"
+#include "hosts/VstInstance.h"
+#include "hosts/VstLibrary.h"
 
 #include <juce_core/juce_core.h>
 
@@ -16,9 +16,6 @@ public:
     VstInstance& getInstance() const noexcept { return *instance; }
 
 private:
-    static intptr_t BRINDLE_VST_CALLBACK
-        hostCallback (vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
-
     // The instance must be closed before its library goes.
     std::unique_ptr<VstLibrary> library;
     std::unique_ptr<VstInstance> instance;

@@ -16,7 +16,7 @@ namespace
             case RegularFileReader::Outcome::notARegularFile:
                 return "not a regular file";
             case RegularFileReader::Outcome::tooLarge:
-                return "larger than 1 MiB";
+                return "larger than " + juce::String (StateFormat::maxDocumentSize / (1024 * 1024)) + " MiB";
             case RegularFileReader::Outcome::failed:
             case RegularFileReader::Outcome::read:
                 break;

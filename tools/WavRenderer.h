@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VstInstance.h"
+#include "hosts/VstInstance.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
