@@ -12,9 +12,13 @@ namespace EditorIdleLoop
     inline constexpr auto pause = std::chrono::milliseconds (2);
 
     /** Runs rounds until the condition holds after one; false once the timeout has passed
-        without. At least one round runs. */
+        without. At least one round runs. A host whose round waits for its events itself pauses
+        no more. */
     template <typename Round, typename Condition>
-    bool runUntil (std::chrono::milliseconds timeout, Round&& round, Condition&& condition)
+    bool runUntil (std::chrono::milliseconds timeout,
+                   Round&& round,
+                   Condition&& condition,
+                   std::chrono::milliseconds pauseAfterRound = pause)
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
 
@@ -28,14 +32,21 @@ namespace EditorIdleLoop
             if (std::chrono::steady_clock::now() >= end)
                 return false;
 
-            std::this_thread::sleep_for (pause);
+            if (pauseAfterRound.count() > 0)
+                std::this_thread::sleep_for (pauseAfterRound);
         }
     }
 
     /** Runs rounds for the duration. */
     template <typename Round>
-    void runFor (std::chrono::milliseconds duration, Round&& round)
+    void runFor (std::chrono::milliseconds duration,
+                 Round&& round,
+                 std::chrono::milliseconds pauseAfterRound = pause)
     {
-        runUntil (duration, round, [] { return false; });
+        runUntil (
+            duration,
+            round,
+            [] { return false; },
+            pauseAfterRound);
     }
 } // namespace EditorIdleLoop

@@ -1,4 +1,6 @@
 #include "Vst3TestHost.h"
+
+#include "EditorIdleLoop.h"
 #include "hosts/NativeLibrary.h"
 
 #include <pluginterfaces/base/ibstream.h>
@@ -851,28 +853,22 @@ void Vst3TestHost::idle (std::chrono::milliseconds wait)
 #endif
 }
 
+// The loop's pause is the run loop's wait, which an X event or a due timer cuts short.
 void Vst3TestHost::idleFor (std::chrono::milliseconds duration)
 {
-    const auto end = std::chrono::steady_clock::now() + duration;
-
-    while (std::chrono::steady_clock::now() < end)
-        idle();
+    EditorIdleLoop::runFor (
+        duration,
+        [this] { idle(); },
+        std::chrono::milliseconds (0));
 }
 
 bool Vst3TestHost::idleUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-
-    for (;;)
-    {
-        idle();
-
-        if (condition())
-            return true;
-
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-    }
+    return EditorIdleLoop::runUntil (
+        timeout,
+        [this] { idle(); },
+        condition,
+        std::chrono::milliseconds (0));
 }
 
 #if !defined(_WIN32)

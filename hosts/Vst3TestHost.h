@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosts/EditorIdleLoop.h"
+
 #if defined(_WIN32)
 #include "hosts/Win32HostWindow.h"
 #else
@@ -121,7 +123,7 @@ public:
         descriptor to be readable, calls the handlers of those that are and of the timers that are
         due, and lets the host window handle its events; on Windows it dispatches the thread's
         messages and waits. */
-    void idle (std::chrono::milliseconds wait = std::chrono::milliseconds (2));
+    void idle (std::chrono::milliseconds wait = EditorIdleLoop::pause);
 
     void idleFor (std::chrono::milliseconds duration);
 
