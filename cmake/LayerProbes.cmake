@@ -51,3 +51,9 @@ brindle_layer_probe(vst_host core/BrindleAudioProcessor.h cannot_include)
 brindle_layer_probe(brindle-host state/StateBlob.h can_include)
 brindle_layer_probe(brindle-host hosts/VstLibrary.h can_include)
 brindle_layer_probe(brindle-host editor/BrindleEditor.h cannot_include)
+
+# What the core's library links: the state alone, so that nothing that links the processor pulls
+# in the editor, the toolkit or X11, and no library links back into the core.
+add_test(NAME Layers.brindle_core.links_only_the_state
+         COMMAND ${CMAKE_COMMAND} -E echo "links: [$<TARGET_PROPERTY:brindle_core,LINK_LIBRARIES>]")
+set_tests_properties(Layers.brindle_core.links_only_the_state PROPERTIES PASS_REGULAR_EXPRESSION "^links: \\[brindle_state\\]")

@@ -1,6 +1,9 @@
 #include "Vst3TestHost.h"
 
 #include "EditorIdleLoop.h"
+#include "Vst3HostObject.h"
+#include "Vst3MemoryStream.h"
+#include "Vst3ViewFrame.h"
 #include "hosts/NativeLibrary.h"
 
 #include <pluginterfaces/base/ibstream.h>
@@ -65,58 +68,15 @@ namespace
     std::string openErrorOf (const XHostWindow& window) { return window.getOpenError(); }
 #endif
 
-    bool sameIid (const TUID a, const FUID& b) { return FUnknownPrivate::iidEqual (a, b); }
 } // namespace
 
-// The SDK's interfaces, like COM's, have no virtual destructors: their objects are released, never
-// deleted through them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
-namespace
-{
-    /** An object of the host's that offers one or more of the SDK's interfaces (the first also as
-        FUnknown). The host owns it, so counting is all its references do. */
-    template <typename First, typename... Others>
-    class HostObject : public First, public Others...
-    {
-    public:
-        tresult PLUGIN_API queryInterface (const TUID wanted, void** object) override
-        {
-            if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, First::iid))
-                *object = static_cast<First*> (this);
-            else if (!(offers<Others> (wanted, object) || ...))
-            {
-                *object = nullptr;
-                return kNoInterface;
-            }
-
-            this->addRef();
-            return kResultOk;
-        }
-
-        uint32 PLUGIN_API addRef() override { return ++references; }
-        uint32 PLUGIN_API release() override { return --references; }
-
-    private:
-        template <typename Interface>
-        bool offers (const TUID wanted, void** object)
-        {
-            if (!sameIid (wanted, Interface::iid))
-                return false;
-
-            *object = static_cast<Interface*> (this);
-            return true;
-        }
-
-        std::atomic<uint32> references{ 1 };
-    };
-} // namespace
 
 //==============================================================================
 /** The host application and component handler every instance is given. The factory keeps the
     context it is given, so there is one for the whole process. */
-class Vst3TestHost::HostContext : public HostObject<Vst::IHostApplication, Vst::IComponentHandler>
+class Vst3TestHost::HostContext : public Vst3HostObject<Vst::IHostApplication, Vst::IComponentHandler>
 {
 public:
     tresult PLUGIN_API getName (Vst::String128 name) override
@@ -227,276 +187,11 @@ private:
 
     std::unique_ptr<NativeLibrary> library;
 };
-
-//==============================================================================
-/** A state in memory, as hosts pass it to the plug-in and take it from it. */
-class Vst3TestHost::MemoryStream : public HostObject<IBStream, ISizeableStream>
-{
-public:
-    MemoryStream() = default;
-    explicit MemoryStream (Bytes initial, size_t maxBytesPerRead = wholeReads)
-        : bytes (std::move (initial))
-        , readLimit (maxBytesPerRead)
-    {
-    }
-
-    const Bytes& getBytes() const noexcept { return bytes; }
-
-    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
-    {
-        if (numBytes < 0)
-            return kInvalidArgument;
-
-        const auto available = position < bytes.size() ? bytes.size() - position : 0;
-        const auto count = std::min ({ (size_t) numBytes, available, readLimit });
-
-        if (count > 0)
-            std::memcpy (buffer, bytes.data() + position, count);
-
-        position += count;
-
-        if (numBytesRead != nullptr)
-            *numBytesRead = (int32) count;
-
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
-    {
-        if (numBytes < 0)
-            return kInvalidArgument;
-
-        const auto* const source = static_cast<const unsigned char*> (buffer);
-        bytes.resize (std::max (bytes.size(), position + (size_t) numBytes));
-        std::copy (source, source + numBytes, bytes.begin() + (std::ptrdiff_t) position);
-        position += (size_t) numBytes;
-
-        if (numBytesWritten != nullptr)
-            *numBytesWritten = numBytes;
-
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API seek (int64 offset, int32 mode, int64* result) override
-    {
-        const auto base = mode == kIBSeekSet   ? 0
-                          : mode == kIBSeekCur ? (int64) position
-                                               : (int64) bytes.size();
-
-        if (base + offset < 0)
-            return kInvalidArgument;
-
-        position = (size_t) (base + offset);
-
-        if (result != nullptr)
-            *result = (int64) position;
-
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API tell (int64* result) override
-    {
-        if (result == nullptr)
-            return kInvalidArgument;
-
-        *result = (int64) position;
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API getStreamSize (int64& size) override
-    {
-        size = (int64) bytes.size();
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API setStreamSize (int64 size) override
-    {
-        if (size < 0)
-            return kInvalidArgument;
-
-        bytes.resize ((size_t) size);
-        return kResultOk;
-    }
-
-private:
-    Bytes bytes;
-    size_t readLimit = wholeReads;
-    size_t position = 0;
-};
-
-//==============================================================================
-namespace
-{
-    /** The view's frame, with whatever else the platform's hosts offer through it. */
-    template <typename... Others>
-    class ViewFrame : public HostObject<IPlugFrame, Others...>
-    {
-    public:
-        explicit ViewFrame (std::pair<int, int>& sizeToKeep)
-            : viewSize (sizeToKeep)
-        {
-        }
-
-        // The host window keeps its size; the view is told the size it asked for, as the SDK's
-        // sequence has it.
-        tresult PLUGIN_API resizeView (IPlugView* resized, ViewRect* newSize) override
-        {
-            if (resized == nullptr || newSize == nullptr)
-                return kInvalidArgument;
-
-            viewSize = { newSize->getWidth(), newSize->getHeight() };
-            resized->onSize (newSize);
-            return kResultTrue;
-        }
-
-    private:
-        std::pair<int, int>& viewSize;
-    };
-} // namespace
-
-#if defined(_WIN32)
-/** The view's frame: on Windows the plug-in's windows get their messages from the host's own
-    message loop. */
-class Vst3TestHost::Frame final : public ViewFrame<>
-{
-public:
-    using ViewFrame::ViewFrame;
-};
-#else
-/** The view's frame, which also offers the host's run loop: on Linux the plug-in has no event
-    loop of its own once it is embedded, and registers its file descriptors and timers here. */
-class Vst3TestHost::Frame final : public ViewFrame<Linux::IRunLoop>
-{
-public:
-    using ViewFrame::ViewFrame;
-
-    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
-    {
-        if (handler == nullptr)
-            return kInvalidArgument;
-
-        handlers.push_back ({ handler, fd });
-        return kResultTrue;
-    }
-
-    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
-    {
-        handlers.erase (std::remove_if (handlers.begin(),
-                                        handlers.end(),
-                                        [handler] (const auto& h) { return h.handler == handler; }),
-                        handlers.end());
-        return kResultTrue;
-    }
-
-    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler,
-                                      Linux::TimerInterval milliseconds) override
-    {
-        if (handler == nullptr || milliseconds == 0)
-            return kInvalidArgument;
-
-        const auto interval = std::chrono::milliseconds (milliseconds);
-        timers.push_back ({ handler, interval, Clock::now() + interval });
-        return kResultTrue;
-    }
-
-    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
-    {
-        timers.erase (std::remove_if (timers.begin(),
-                                      timers.end(),
-                                      [handler] (const auto& t) { return t.handler == handler; }),
-                      timers.end());
-        return kResultTrue;
-    }
-
-    size_t getFdCount() const noexcept { return handlers.size(); }
-
-    /** Waits up to the given time, or until the next timer is due, for a registered descriptor to
-        be readable; then calls the handlers of the readable descriptors and of the due timers. */
-    void run (std::chrono::milliseconds wait)
-    {
-        const auto now = Clock::now();
-        auto until = now + wait;
-
-        for (const auto& timer : timers)
-            until = std::min (until, timer.due);
-
-        std::vector<pollfd> descriptors;
-
-        for (const auto& h : handlers)
-            descriptors.push_back ({ h.fd, POLLIN, 0 });
-
-        const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds> (until - now).count();
-
-        if (descriptors.empty())
-            std::this_thread::sleep_for (until - now);
-        else if (poll (descriptors.data(), descriptors.size(), (int) std::max<long long> (timeout, 0)) > 0)
-            callReadyHandlers (descriptors);
-
-        callDueTimers();
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    struct Handler
-    {
-        Linux::IEventHandler* handler;
-        Linux::FileDescriptor fd;
-    };
-
-    struct Timer
-    {
-        Linux::ITimerHandler* handler;
-        std::chrono::milliseconds interval;
-        Clock::time_point due;
-    };
-
-    // A handler may register and unregister others while it runs (JUCE re-registers all of its
-    // descriptors when their set changes), so each is looked up again before it is called.
-    void callReadyHandlers (const std::vector<pollfd>& descriptors)
-    {
-        for (const auto& descriptor : descriptors)
-        {
-            if ((descriptor.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
-                continue;
-
-            const auto found = std::find_if (handlers.begin(),
-                                             handlers.end(),
-                                             [&descriptor] (const auto& h) { return h.fd == descriptor.fd; });
-
-            if (found != handlers.end())
-                found->handler->onFDIsSet (descriptor.fd);
-        }
-    }
-
-    void callDueTimers()
-    {
-        const auto due = timers;
-
-        for (const auto& timer : due)
-        {
-            const auto found = std::find_if (timers.begin(),
-                                             timers.end(),
-                                             [&timer] (const auto& t) { return t.handler == timer.handler; });
-
-            if (found == timers.end() || found->due > Clock::now())
-                continue;
-
-            found->due = Clock::now() + found->interval;
-            timer.handler->onTimer();
-        }
-    }
-
-    std::vector<Handler> handlers;
-    std::vector<Timer> timers;
-};
-#endif
-
 #pragma GCC diagnostic pop
 
 //==============================================================================
 Vst3TestHost::Vst3TestHost (const std::string& bundlePath)
-    : frame (std::make_unique<Frame> (viewSize))
+    : frame (std::make_unique<Vst3ViewFrame> (viewSize))
 {
     createInstance (bundlePath);
 }
@@ -613,11 +308,11 @@ bool Vst3TestHost::createInstance (const std::string& bundlePath)
     controller->setComponentHandler (&module->context);
 
     // A host starts the controller from the component's state, as after loading a project.
-    MemoryStream initial;
+    Vst3MemoryStream initial;
 
     if (component->getState (&initial) == kResultOk)
     {
-        MemoryStream forController (initial.getBytes());
+        Vst3MemoryStream forController (initial.getBytes());
         controller->setComponentState (&forController);
     }
 
@@ -658,7 +353,7 @@ std::vector<int> Vst3TestHost::getAudioBusChannels (bool inputs) const
 
 Vst3TestHost::Bytes Vst3TestHost::getState()
 {
-    MemoryStream stream;
+    Vst3MemoryStream stream;
 
     if (component == nullptr || component->getState (&stream) != kResultOk)
     {
@@ -674,12 +369,12 @@ bool Vst3TestHost::setState (const Bytes& state, size_t readLimit)
     if (component == nullptr)
         return fail ("no component");
 
-    MemoryStream forComponent (state, readLimit);
+    Vst3MemoryStream forComponent (state, readLimit);
 
     if (component->setState (&forComponent) != kResultOk)
         return fail ("the component refused the state");
 
-    MemoryStream forController (state, readLimit);
+    Vst3MemoryStream forController (state, readLimit);
     controller->setComponentState (&forController);
     return true;
 }

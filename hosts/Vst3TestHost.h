@@ -41,6 +41,8 @@ namespace Steinberg
     Built for Windows, it is used as Windows hosts use the SDK: LoadLibrary and InitDll, and the
     view in a Win32HostWindow as an HWND, whose messages idle() dispatches.
 */
+class Vst3ViewFrame;
+
 class Vst3TestHost
 {
 public:
@@ -148,8 +150,6 @@ public:
 private:
     class Module;
     class HostContext;
-    class MemoryStream;
-    class Frame;
 
     bool fail (const std::string& message);
     bool createInstance (const std::string& bundlePath);
@@ -161,7 +161,7 @@ private:
     std::string error, className, classVendor;
     std::pair<int, int> viewSize{ 0, 0 };
     Module* module = nullptr;
-    std::unique_ptr<Frame> frame;
+    std::unique_ptr<Vst3ViewFrame> frame;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
