@@ -1,6 +1,7 @@
 #include "EditorInHostWindow.h"
 #include "ScopedEnvironmentVariable.h"
 #include "TestHost.h"
+#include "hosts/EditorIdleLoop.h"
 #include "hosts/VstEditorWindow.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,8 @@ struct XHost
 
     static void idle (const VstInstance& instance)
     {
-        for (int i = 0; i < 10; ++i)
-        {
-            EXPECT_EQ (instance.dispatch (vst::effEditIdle), 0);
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
+        EditorIdleLoop::runFor (std::chrono::milliseconds (50),
+                                [&] { EXPECT_EQ (instance.dispatch (vst::effEditIdle), 0); });
     }
 
     static void handleEvents (const XHostWindow& window) { window.handlePendingEvents(); }

@@ -1,12 +1,12 @@
 #include "EditorInHostWindow.h"
 #include "TestHost.h"
+#include "hosts/EditorIdleLoop.h"
 #include "hosts/Win32HostWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <set>
-#include <thread>
 
 /** A Windows host: a Win32 window, and effEditIdle from its message loop. Named outside the
     anonymous namespace, as the test names show it.
@@ -27,12 +27,12 @@ struct Win32Host
     // JUCE's own message window gets its messages from the host's dispatch.
     static void idle (const VstInstance& instance)
     {
-        for (int i = 0; i < 10; ++i)
-        {
-            Win32HostWindow::dispatchPendingMessages();
-            EXPECT_EQ (instance.dispatch (vst::effEditIdle), 0);
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
+        EditorIdleLoop::runFor (std::chrono::milliseconds (50),
+                                [&]
+                                {
+                                    Win32HostWindow::dispatchPendingMessages();
+                                    EXPECT_EQ (instance.dispatch (vst::effEditIdle), 0);
+                                });
     }
 
     static void handleEvents (const Win32HostWindow&) { Win32HostWindow::dispatchPendingMessages(); }
