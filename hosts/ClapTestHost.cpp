@@ -39,7 +39,9 @@ namespace
             if (self.failAt)
                 count = std::min (count, *self.failAt - self.position);
 
-            std::memcpy (buffer, self.bytes.data() + self.position, count);
+            if (count > 0)
+                std::memcpy (buffer, self.bytes.data() + self.position, count);
+
             self.position += count;
             return (int64_t) count;
         }
