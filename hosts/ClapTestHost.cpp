@@ -13,8 +13,6 @@ namespace
     // The host takes no events from the plug-in.
     bool refuseEvent (const clap_output_events*, const clap_event_header*) { return false; }
 
-    const void* noHostExtension (const clap_host*, const char*) { return nullptr; }
-
     void ignoreRequest (const clap_host*) {}
 
     /** The bytes of a state, handed to the plug-in in pieces of at most limit bytes. */
@@ -65,10 +63,43 @@ namespace
     };
 } // namespace
 
-ClapTestHost::ClapTestHost (const std::string& modulePath)
+ClapTestHost::ClapTestHost (const std::string& modulePath, Timers offeredTimers)
+    : timerSupport (offeredTimers)
 {
+    static const clap_host_timer_support timerExtension{
+        [] (const clap_host* h, uint32_t, clap_id* id)
+        {
+            auto& self = *static_cast<ClapTestHost*> (h->host_data);
+
+            if (id == nullptr)
+                return false;
+
+            *id = self.nextTimer++;
+            self.timers.push_back (*id);
+            return true;
+        },
+        [] (const clap_host* h, clap_id id)
+        {
+            auto& registered = static_cast<ClapTestHost*> (h->host_data)->timers;
+            const auto found = std::find (registered.begin(), registered.end(), id);
+
+            if (found == registered.end())
+                return false;
+
+            registered.erase (found);
+            return true;
+        }
+    };
+
+    const auto hostExtension = [] (const clap_host* h, const char* id) -> const void*
+    {
+        const auto offered = static_cast<ClapTestHost*> (h->host_data)->timerSupport == Timers::offered;
+        return offered && id != nullptr && std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0 ? &timerExtension
+                                                                                         : nullptr;
+    };
+
     host = { CLAP_VERSION_INIT, this,          "Brindle test host", "Kestrel",    "", "1",
-             noHostExtension,   ignoreRequest, ignoreRequest,       ignoreRequest };
+             hostExtension,     ignoreRequest, ignoreRequest,       ignoreRequest };
 
     library = NativeLibrary::open (modulePath, error);
 
@@ -129,6 +160,18 @@ void ClapTestHost::destroy()
     const auto* const instance = std::exchange (plugin, nullptr);
     instance->destroy (instance);
     isActive = isProcessing = false;
+}
+
+void ClapTestHost::fireTimers()
+{
+    const auto* const support = getExtension<clap_plugin_timer_support> (CLAP_EXT_TIMER_SUPPORT);
+
+    if (support == nullptr)
+        return;
+
+    // A copy: the plug-in may register or unregister timers from its callback.
+    for (const auto id : std::vector<clap_id> (timers))
+        support->on_timer (plugin, id);
 }
 
 bool ClapTestHost::activate (double sampleRate, uint32_t maxFrames)

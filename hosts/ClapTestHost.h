@@ -13,10 +13,10 @@
 
 /** One instance of a CLAP plug-in, hosted as a host does: the module opened with the system's
     loader, its entry initialised with the module's path, the first plug-in of its factory created
-    with a clap_host of this host's own (which offers no extension and ignores every request) and
-    initialised. The caller drives activation, processing and the state; destroying the host
-    destroys the instance, deactivating it first if the caller left it active, then deinitialises
-    the entry and closes the module.
+    with a clap_host of this host's own (which ignores every request, and offers no extension but
+    clap.timer-support where asked to) and initialised. The caller drives activation, processing and the
+   state; destroying the host destroys the instance, deactivating it first if the caller left it active, then
+   deinitialises the entry and closes the module.
 */
 class ClapTestHost
 {
@@ -26,7 +26,13 @@ public:
     /** A stream size limit that hands over as much as the plug-in asks for. */
     static constexpr size_t wholeReads = SIZE_MAX;
 
-    explicit ClapTestHost (const std::string& modulePath);
+    enum class Timers
+    {
+        none,
+        offered
+    };
+
+    explicit ClapTestHost (const std::string& modulePath, Timers timers = Timers::none);
     ~ClapTestHost();
 
     /** False when the module, the factory or the instance could not be had; getError() says which. */
@@ -40,11 +46,12 @@ public:
     /** The instance, for calls the test makes itself; null once destroyed. */
     const clap_plugin* getPlugin() const noexcept { return plugin; }
 
-    /** The plug-in's extension, or null. */
+    /** The plug-in's extension, or null, as once the instance is destroyed. */
     template <typename Extension>
     const Extension* getExtension (const char* id) const
     {
-        return static_cast<const Extension*> (plugin->get_extension (plugin, id));
+        return plugin != nullptr ? static_cast<const Extension*> (plugin->get_extension (plugin, id))
+                                 : nullptr;
     }
 
     bool activate (double sampleRate, uint32_t maxFrames);
@@ -70,6 +77,12 @@ public:
         reads with -1 once failAt bytes are read, if given. The plug-in's answer. */
     bool loadState (const Bytes& state, size_t readLimit = wholeReads, std::optional<size_t> failAt = {});
 
+    /** The timers the plug-in has registered and not unregistered. */
+    const std::vector<clap_id>& getTimers() const noexcept { return timers; }
+
+    /** Fires every registered timer once, as a host's main loop does when they are due. */
+    void fireTimers();
+
     /** Destroys the instance now, without deactivating it, as a host may; later calls find none,
         so that it cannot be destroyed twice. */
     void destroy();
@@ -87,4 +100,7 @@ private:
     const clap_plugin* plugin = nullptr;
     bool isActive = false;
     bool isProcessing = false;
+    Timers timerSupport;
+    std::vector<clap_id> timers;
+    clap_id nextTimer = 1;
 };

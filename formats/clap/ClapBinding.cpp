@@ -5,6 +5,7 @@
 
 #include <clap/ext/latency.h>
 #include <clap/ext/state.h>
+#include <clap/ext/timer-support.h>
 
 #include <climits>
 #include <cstring>
@@ -68,12 +69,13 @@ namespace
 } // namespace
 
 //==============================================================================
-const clap_plugin* ClapBinding::create (const clap_plugin_descriptor& descriptor) noexcept
+const clap_plugin* ClapBinding::create (const clap_plugin_descriptor& descriptor,
+                                        const clap_host& host) noexcept
 {
     try
     {
         auto* const binding =
-            SharedGuiServices::makeUser ([&descriptor] { return new ClapBinding (descriptor); });
+            SharedGuiServices::makeUser ([&descriptor, &host] { return new ClapBinding (descriptor, host); });
         auto& live = liveInstances();
         const std::scoped_lock hold (live.lock);
         live.records.insert (&binding->plugin);
@@ -86,9 +88,10 @@ const clap_plugin* ClapBinding::create (const clap_plugin_descriptor& descriptor
     return nullptr;
 }
 
-ClapBinding::ClapBinding (const clap_plugin_descriptor& descriptor)
+ClapBinding::ClapBinding (const clap_plugin_descriptor& descriptor, const clap_host& host)
     : processor (std::make_unique<BrindleAudioProcessor>())
     , state (*processor)
+    , gui (*processor, host)
 {
     plugin = { &descriptor,     this,           init,  destroy, activate,     deactivate,
                startProcessing, stopProcessing, reset, process, getExtension, onMainThread };
@@ -225,6 +228,7 @@ const void* ClapBinding::getExtension (const clap_plugin* p, const char* id) noe
     static const clap_plugin_audio_ports audioPorts{ audioPortCount, audioPortInfo };
     static const clap_plugin_latency latencyExtension{ latency };
     static const clap_plugin_state stateExtension{ saveState, loadState };
+    static const clap_plugin_timer_support timerExtension{ timerFired };
 
     if (bindingOf (p) == nullptr || id == nullptr)
         return nullptr;
@@ -237,6 +241,12 @@ const void* ClapBinding::getExtension (const clap_plugin* p, const char* id) noe
 
     if (std::strcmp (id, CLAP_EXT_STATE) == 0)
         return &stateExtension;
+
+    if (std::strcmp (id, CLAP_EXT_GUI) == 0)
+        return &guiExtension();
+
+    if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)
+        return &timerExtension;
 
     return nullptr;
 }
@@ -313,4 +323,77 @@ bool ClapBinding::loadState (const clap_plugin* p, const clap_istream* stream) n
     {
         return false;
     }
+}
+
+void ClapBinding::timerFired (const clap_plugin* p, clap_id timer) noexcept
+{
+    withGui (p,
+             false,
+             [timer] (ClapGui& g)
+             {
+                 g.onTimer (timer);
+                 return true;
+             });
+}
+
+//==============================================================================
+// The editor has its one fixed size at each scale: the host cannot resize it, and nothing floats.
+const clap_plugin_gui& ClapBinding::guiExtension() noexcept
+{
+    static const clap_plugin_gui extension{
+        [] (const clap_plugin* p, const char* api, bool isFloating) noexcept
+        { return bindingOf (p) != nullptr && ClapGui::isApiSupported (api, isFloating); },
+        [] (const clap_plugin* p, const char** api, bool* isFloating) noexcept
+        {
+            if (bindingOf (p) == nullptr || api == nullptr || isFloating == nullptr)
+                return false;
+
+            *api = ClapGui::preferredApi();
+            *isFloating = false;
+            return true;
+        },
+        [] (const clap_plugin* p, const char* api, bool isFloating) noexcept
+        { return withGui (p, false, [=] (ClapGui& g) { return g.create (api, isFloating); }); },
+        [] (const clap_plugin* p) noexcept
+        {
+            withGui (p,
+                     false,
+                     [] (ClapGui& g)
+                     {
+                         g.destroy();
+                         return true;
+                     });
+        },
+        [] (const clap_plugin* p, double scale) noexcept
+        { return withGui (p, false, [=] (ClapGui& g) { return g.setScale (scale); }); },
+        [] (const clap_plugin* p, uint32_t* width, uint32_t* height) noexcept
+        {
+            return width != nullptr && height != nullptr
+                   && withGui (p, false, [=] (ClapGui& g) { return g.getSize (*width, *height); });
+        },
+        [] (const clap_plugin*) noexcept { return false; },
+        [] (const clap_plugin*, clap_gui_resize_hints*) noexcept { return false; },
+        [] (const clap_plugin*, uint32_t*, uint32_t*) noexcept { return false; },
+        [] (const clap_plugin* p, uint32_t width, uint32_t height) noexcept
+        {
+            return withGui (p,
+                            false,
+                            [=] (ClapGui& g)
+                            {
+                                uint32_t w = 0, h = 0;
+                                return g.getSize (w, h) && w == width && h == height;
+                            });
+        },
+        [] (const clap_plugin* p, const clap_window* window) noexcept {
+            return window != nullptr
+                   && withGui (p, false, [=] (ClapGui& g) { return g.setParent (*window); });
+        },
+        [] (const clap_plugin*, const clap_window*) noexcept { return false; },
+        [] (const clap_plugin*, const char*) noexcept {},
+        [] (const clap_plugin* p) noexcept
+        { return withGui (p, false, [] (ClapGui& g) { return g.setVisible (true); }); },
+        [] (const clap_plugin* p) noexcept
+        { return withGui (p, false, [] (ClapGui& g) { return g.setVisible (false); }); },
+    };
+    return extension;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClapGui.h"
 #include "ClapState.h"
 
 #include <clap/ext/audio-ports.h>
@@ -13,8 +14,8 @@
 class BrindleAudioProcessor;
 
 /** One plug-in instance as a CLAP host sees it: the clap_plugin record and its calls, bound to one
-    BrindleAudioProcessor, with the audio-ports, latency and state extensions. It asks nothing of
-    the host.
+    BrindleAudioProcessor, with the audio-ports, latency, state, gui and timer-support extensions.
+    Only the GUI asks the host for anything: its timer.
 
     The first instance starts JUCE's GUI services unless they are running already, and the last
     one to go shuts down what it started, as with the other bindings; hosts may create and destroy
@@ -25,12 +26,13 @@ class ClapBinding
 {
 public:
     /** The factory's work: a new instance of the descriptor's plug-in, or null if none could be made. */
-    static const clap_plugin* create (const clap_plugin_descriptor& descriptor) noexcept;
+    static const clap_plugin* create (const clap_plugin_descriptor& descriptor,
+                                      const clap_host& host) noexcept;
 
     ~ClapBinding();
 
 private:
-    explicit ClapBinding (const clap_plugin_descriptor& descriptor);
+    ClapBinding (const clap_plugin_descriptor& descriptor, const clap_host& host);
 
     static ClapBinding* bindingOf (const clap_plugin*) noexcept;
     static bool init (const clap_plugin*) noexcept;
@@ -52,6 +54,25 @@ private:
     static bool saveState (const clap_plugin*, const clap_ostream*) noexcept;
     static bool loadState (const clap_plugin*, const clap_istream*) noexcept;
 
+    /** What the call gives for the instance's GUI; the fallback for no instance or an exception. */
+    template <typename Result, typename Call>
+    static Result withGui (const clap_plugin* p, Result fallback, Call&& call) noexcept
+    {
+        try
+        {
+            if (auto* const binding = bindingOf (p))
+                return call (binding->gui);
+        }
+        catch (...)
+        {
+        }
+
+        return fallback;
+    }
+
+    static const clap_plugin_gui& guiExtension() noexcept;
+    static void timerFired (const clap_plugin*, clap_id timer) noexcept;
+
     bool prepare (double sampleRate, uint32_t maxFrames);
     void release();
 
@@ -59,6 +80,8 @@ private:
     // Before the state, which refers to it.
     std::unique_ptr<BrindleAudioProcessor> processor;
     ClapState state;
+    // After the processor, so that the editor goes first.
+    ClapGui gui;
     bool isInitialised = false;
     // Read on the audio thread, written on the main thread while the host does not process.
     std::atomic<bool> isActive{ false };

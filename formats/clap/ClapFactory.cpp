@@ -78,5 +78,5 @@ const clap_plugin* ClapFactory::createPlugin (const clap_plugin_factory* factory
         || !equal (pluginId, BrindleIdentity::clapId))
         return nullptr;
 
-    return ClapBinding::create (descriptor());
+    return ClapBinding::create (descriptor(), *host);
 }
