@@ -59,7 +59,8 @@ for tests in "$BUILD_DIR" "$BUILD_DIR/windows"; do
     run_tests "$tests"
 done
 
-FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number brindle_fuzz_lv2_state brindle_fuzz_vst3_state)
+FUZZERS=(brindle_fuzz_chunk brindle_fuzz_preset brindle_fuzz_number brindle_fuzz_lv2_state brindle_fuzz_vst3_state
+         brindle_fuzz_clap_state)
 mkdir -p "$FUZZ_DIR"
 echo "Building the fuzz targets in $FUZZ_DIR (log: $FUZZ_DIR/build.log)"
 if ! { cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,9 +1,10 @@
 // The audio path as each format's host drives the built plug-in: processReplacing of Brindle.so,
-// run() of Brindle.lv2 through lilv, IAudioProcessor::process of Brindle.vst3, in one run so that
-// the figures compare.
+// run() of Brindle.lv2 through lilv, IAudioProcessor::process of Brindle.vst3, process of
+// Brindle.clap, in one run so that the figures compare.
 #include "bench/BenchHost.h"
 #include "bench/NsPerFrame.h"
 #include "core/BrindleIdentity.h"
+#include "hosts/ClapTestHost.h"
 #include "hosts/Lv2TestHost.h"
 #include "hosts/Vst3TestHost.h"
 #include "tests/Lv2Bundle.h"
@@ -107,8 +108,36 @@ namespace
         host.stopProcessing();
         finish (state, block);
     }
+
+    // The host's clap_process of one stereo input and output buffer, made anew each block.
+    void clapProcess (benchmark::State& state)
+    {
+        ClapTestHost host (BRINDLE_CLAP_PLUGIN);
+
+        if (!host.isLoaded() || !host.activate (sampleRate, maxBlockLength) || !host.startProcessing())
+            return state.SkipWithError (host.getError().c_str());
+
+        StereoBlock block (state);
+
+        for (auto _ : state)
+        {
+            if (host.processStereo (block.inputs, block.outputs, (uint32_t) block.frames)
+                != CLAP_PROCESS_CONTINUE)
+            {
+                state.SkipWithError ("process failed");
+                break;
+            }
+
+            benchmark::ClobberMemory();
+        }
+
+        host.stopProcessing();
+        host.deactivate();
+        finish (state, block);
+    }
 } // namespace
 
 BENCHMARK (vst2ProcessReplacing)->Arg (64)->Arg (512);
 BENCHMARK (lv2Run)->Arg (64)->Arg (512);
 BENCHMARK (vst3Process)->Arg (64)->Arg (512);
+BENCHMARK (clapProcess)->Arg (32)->Arg (64)->Arg (512);

@@ -93,12 +93,20 @@ void BrindleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void BrindleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto state = StateBlob::read (data, sizeInBytes))
-    {
-        applyStateXml (state.get());
-        // Some hosts keep an editor open from before a project's state arrives.
-        sendChangeMessage();
-    }
+    applyStateBlob (data, sizeInBytes);
+}
+
+bool BrindleAudioProcessor::applyStateBlob (const void* data, int sizeInBytes)
+{
+    const auto state = StateBlob::read (data, sizeInBytes);
+
+    if (state == nullptr || !state->getTagName().equalsIgnoreCase (stateTag))
+        return false;
+
+    applyStateXml (state.get());
+    // Some hosts keep an editor open from before a project's state arrives.
+    sendChangeMessage();
+    return true;
 }
 
 //==============================================================================

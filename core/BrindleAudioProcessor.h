@@ -45,6 +45,11 @@ public:
     std::unique_ptr<juce::XmlElement> buildStateXml() const;
     void applyStateXml (const juce::XmlElement* state);
 
+    /** Applies the state in a blob (see StateBlob) and announces it; false, leaving the state as
+        it was, for bytes that are no readable blob of a state element. setStateInformation runs
+        this for hosts that take no answer. */
+    bool applyStateBlob (const void* data, int sizeInBytes);
+
     //==============================================================================
     const juce::String getName() const override;
 

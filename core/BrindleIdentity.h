@@ -74,6 +74,14 @@ namespace BrindleIdentity
     static_assert (joins (lv2UiUri, lv2Uri, ":UI") && joins (lv2StateKey, lv2Uri, ":StateString"),
                    "the UI and the state key are named after the plug-in");
 
+    // CLAP hosts keep the plug-in's id in their projects too: the maker's domain reversed, then the
+    // plug-in.
+    inline constexpr const char* clapId = "example.kestrel.brindle";
+
+    static_assert (joins (webAddress, "https://", "kestrel.example")
+                       && joins (clapId, "example.kestrel", ".brindle"),
+                   "the CLAP id is the web address's domain reversed");
+
     // The folder in the user's documents folder that the install step fills with the factory
     // presets and where the preset bar starts.
     inline constexpr const char* presetsFolderName = "Brindle";
