@@ -180,6 +180,9 @@ WindowManager::~WindowManager()
         kill (-pid, SIGKILL);
     }
 
+    if (probeDisplay != nullptr)
+        XCloseDisplay (probeDisplay);
+
     if (!home.empty())
     {
         std::error_code ignored;
@@ -187,9 +190,10 @@ WindowManager::~WindowManager()
     }
 }
 
-bool WindowManager::waitUntilManaging() const
+bool WindowManager::waitUntilManaging()
 {
-    auto* const display = XOpenDisplay (nullptr);
+    probeDisplay = XOpenDisplay (nullptr);
+    auto* const display = probeDisplay;
 
     if (display == nullptr)
         return false;
@@ -210,6 +214,5 @@ bool WindowManager::waitUntilManaging() const
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
 
-    XCloseDisplay (display);
     return managing;
 }
