@@ -1,4 +1,4 @@
-# What users install: on Linux a Debian package of the three plug-in formats, on Windows a zip of
+# What users install: on Linux a Debian package of the four plug-in formats, on Windows a zip of
 # Brindle.dll and the Brindle.vst3 bundle. `cmake --build BUILD --target brindle_dist` makes it in BUILD/dist with CPack.
 # Every rule is of one component, so that install rules of other projects built here (none
 # today) never end up in a package.
@@ -40,6 +40,8 @@ else()
     # files, the Turtle that JUCE's VST3 helper and our configure step write, are copied as the
     # build left them.
     install(TARGETS Brindle LIBRARY DESTINATION lib/vst PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
+            COMPONENT brindle)
+    install(TARGETS BrindleClap LIBRARY DESTINATION lib/clap PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
             COMPONENT brindle)
 
     set(formats VST3 LV2)
@@ -94,14 +96,14 @@ else()
     set(CPACK_POST_BUILD_SCRIPTS ${BRINDLE_PACKAGE_FILES}/WithoutLdconfigScripts.cmake)
     set(BRINDLE_PACKAGE_FILE
         ${BRINDLE_PACKAGE_DIR}/brindle_${PROJECT_VERSION}_${BRINDLE_DEB_ARCHITECTURE}.deb)
-    set(packaged Brindle BrindleFormats_VST3 BrindleLv2)
+    set(packaged Brindle BrindleFormats_VST3 BrindleLv2 BrindleClap)
 endif()
 
 set(CPACK_PACKAGE_NAME brindle)
 set(CPACK_PACKAGE_VENDOR ${BRINDLE_VENDOR})
 set(CPACK_PACKAGE_CONTACT "${BRINDLE_VENDOR} <${BRINDLE_CONTACT}>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo 2x2 matrix effect plug-in (VST 2.4, VST3, LV2)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo 2x2 matrix effect plug-in (VST 2.4, VST3, LV2, CLAP)")
 set(CPACK_PACKAGE_DESCRIPTION
     "Brindle mixes the two input channels of a stereo signal into its two output
 channels through four coefficients, a 2x2 matrix: channel swaps, mono folds,
@@ -109,8 +111,9 @@ polarity flips, mid/side encoding and decoding, or any exact custom mix. It
 adds no latency, and hosts keep its state in their projects.
 
 This package holds the plug-in for hosts that load VST 2.4 plug-ins from
-/usr/lib/vst, VST3 plug-ins from /usr/lib/vst3 or LV2 plug-ins from
-/usr/lib/lv2, and its factory presets in /usr/share/brindle/presets.")
+/usr/lib/vst, VST3 plug-ins from /usr/lib/vst3, LV2 plug-ins from
+/usr/lib/lv2 or CLAP plug-ins from /usr/lib/clap, and its factory presets in
+/usr/share/brindle/presets.")
 set(CPACK_COMPONENTS_ALL brindle)
 set(CPACK_STRIP_FILES ON)
 # The package lands in dist/, with CPack's work folder beside it.

@@ -83,6 +83,7 @@ namespace
             addTree (buildFolder.getChildFile ("Brindle.so"), home.file (".vst/Brindle.so"));
             addTree (buildFolder.getChildFile ("VST3/Brindle.vst3"), home.file (".vst3/Brindle.vst3"));
             addTree (buildFolder.getChildFile ("LV2/Brindle.lv2"), home.file (".lv2/Brindle.lv2"));
+            addTree (buildFolder.getChildFile ("Brindle.clap"), home.file (".clap/Brindle.clap"));
             addTree (factoryPresets, presetsFolder());
             return copies;
         }
@@ -185,6 +186,7 @@ namespace
         EXPECT_EQ (filesUnder (home.folder), Paths ({ edited.getFullPathName() }));
         EXPECT_FALSE (home.file (".vst3/Brindle.vst3").exists());
         EXPECT_FALSE (home.file (".lv2/Brindle.lv2").exists());
+        EXPECT_FALSE (home.file (".clap/Brindle.clap").exists());
     }
 
     TEST_F (InstallStep, PutsThePresetsWhereTheLoadDialogStarts)

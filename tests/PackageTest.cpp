@@ -1,4 +1,5 @@
 #include "core/BrindleIdentity.h"
+#include "hosts/ClapTestHost.h"
 #include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 
@@ -41,6 +42,7 @@ namespace
         addTree (juce::File (BRINDLE_PLUGIN_PATH), "usr/lib/vst/Brindle.so");
         addTree (juce::File (BRINDLE_VST3_BUNDLE), "usr/lib/vst3/Brindle.vst3");
         addTree (juce::File (BRINDLE_LV2_BUNDLE), "usr/lib/lv2/Brindle.lv2");
+        addTree (juce::File (BRINDLE_CLAP_PLUGIN), "usr/lib/clap/Brindle.clap");
 
         for (const auto& preset :
              juce::File (BRINDLE_FACTORY_PRESETS).findChildFiles (juce::File::findFiles, false, "*.xml"))
@@ -220,7 +222,7 @@ namespace
             expectCopyOf (unpacked.file (path), source, path);
         }
 
-        EXPECT_EQ (binaries, 3) << "VST 2.4, VST3 and LV2";
+        EXPECT_EQ (binaries, 4) << "VST 2.4, VST3, LV2 and CLAP";
     }
 
     TEST (DebianPackage, HasNoMaintainerScripts)
@@ -374,6 +376,11 @@ namespace
             run ({ "env", "LV2_PATH=" + root.file ("usr/lib/lv2").getFullPathName(), "lv2ls" }, false);
         EXPECT_EQ (lv2ls.exitCode, 0);
         EXPECT_EQ (lv2ls.output.trim(), BrindleIdentity::lv2Uri);
+
+        // A CLAP host loads the installed module and makes the plug-in.
+        const ClapTestHost clapHost (root.file ("usr/lib/clap/Brindle.clap").getFullPathName().toStdString());
+        ASSERT_TRUE (clapHost.isLoaded()) << clapHost.getError();
+        EXPECT_STREQ (clapHost.getPlugin()->desc->id, BrindleIdentity::clapId);
 
         const auto purged = dpkg ({ "--purge", "brindle" });
         ASSERT_EQ (purged.exitCode, 0) << purged.output;

@@ -24,7 +24,8 @@ documents_folder() {
 PRESETS_DIR="$(documents_folder)/Brindle"
 PLUGINS=("Brindle.so:$HOME/.vst/Brindle.so"
          "VST3/Brindle.vst3:$HOME/.vst3/Brindle.vst3"
-         "LV2/Brindle.lv2:$HOME/.lv2/Brindle.lv2")
+         "LV2/Brindle.lv2:$HOME/.lv2/Brindle.lv2"
+         "Brindle.clap:$HOME/.clap/Brindle.clap")
 # One line a file ("file SHA256 PATH") and a folder the step made ("folder PATH").
 RECORD="${XDG_DATA_HOME:-$HOME/.local/share}/brindle/installed-files"
 NEW_RECORD=$(mktemp)
