@@ -137,7 +137,7 @@ namespace
     }
 } // namespace
 
-BENCHMARK (vst2ProcessReplacing)->Arg (64)->Arg (512);
-BENCHMARK (lv2Run)->Arg (64)->Arg (512);
-BENCHMARK (vst3Process)->Arg (64)->Arg (512);
+BENCHMARK (vst2ProcessReplacing)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (lv2Run)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (vst3Process)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (clapProcess)->Arg (32)->Arg (64)->Arg (512);
