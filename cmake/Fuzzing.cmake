@@ -14,6 +14,19 @@ if(BRINDLE_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# brindle_add_plugin_fuzzer(NAME SOURCE PLUGIN DEFINITION HOST): a fuzzer that hands its bytes to
+# this build's plug-in through one of our hosts. The plug-in is built with the fuzz flags and
+# leaves their runtime to the fuzzer, which the --no-undefined plug-ins are linked with refuses.
+function(brindle_add_plugin_fuzzer name source plugin definition host)
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE ${BRINDLE_WARNINGS})
+    target_compile_definitions(${name} PRIVATE ${definition})
+    target_link_libraries(${name} PRIVATE ${host})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(${name} ${plugin})
+    target_link_options(${plugin} PRIVATE -Wl,-z,undefs)
+endfunction()
+
 function(brindle_add_fuzzer name source)
     add_executable(${name} ${source})
     target_compile_options(${name} PRIVATE ${BRINDLE_WARNINGS})

@@ -93,4 +93,17 @@ namespace BufferLayouts
             EXPECT_EQ (after[(size_t) (layout.out1 + i)], right) << "frame " << i;
         }
     }
+
+    /** One block in the layout through process (inputs, outputs), its outputs against the formula. */
+    template <typename Process>
+    void expectFormulaThrough (const Layout& layout, const Matrix& matrix, Process&& process)
+    {
+        SCOPED_TRACE (std::string (matrix.name) + ", " + layout.name);
+        auto memory = memoryFor (layout);
+        const auto before = memory;
+        float* inputs[] = { memory.data() + layout.in0, memory.data() + layout.in1 };
+        float* outputs[] = { memory.data() + layout.out0, memory.data() + layout.out1 };
+        process (inputs, outputs);
+        expectFormula (before, memory, layout, matrix);
+    }
 } // namespace BufferLayouts

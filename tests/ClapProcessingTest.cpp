@@ -58,15 +58,11 @@ namespace
             ASSERT_TRUE (host.loadState (matrix.state()));
 
             for (const auto& layout : layouts)
-            {
-                SCOPED_TRACE (std::string (matrix.name) + ", " + layout.name);
-                auto memory = memoryFor (layout);
-                const auto before = memory;
-                const float* inputs[] = { memory.data() + layout.in0, memory.data() + layout.in1 };
-                float* outputs[] = { memory.data() + layout.out0, memory.data() + layout.out1 };
-                ASSERT_EQ (host.processStereo (inputs, outputs, frames), CLAP_PROCESS_CONTINUE);
-                expectFormula (before, memory, layout, matrix);
-            }
+                expectFormulaThrough (
+                    layout,
+                    matrix,
+                    [&] (float** inputs, float** outputs)
+                    { ASSERT_EQ (host.processStereo (inputs, outputs, frames), CLAP_PROCESS_CONTINUE); });
         }
     }
 

@@ -66,15 +66,11 @@ namespace
             ASSERT_TRUE (host.startProcessing (BufferLayouts::frames)) << host.getError();
 
             for (const auto& layout : layouts)
-            {
-                SCOPED_TRACE (std::string (matrix.name) + ", " + layout.name);
-                auto memory = memoryFor (layout);
-                const auto before = memory;
-                const float* inputs[] = { memory.data() + layout.in0, memory.data() + layout.in1 };
-                float* outputs[] = { memory.data() + layout.out0, memory.data() + layout.out1 };
-                ASSERT_TRUE (host.processBlock (inputs, outputs, BufferLayouts::frames));
-                expectFormula (before, memory, layout, matrix);
-            }
+                expectFormulaThrough (
+                    layout,
+                    matrix,
+                    [&] (float** inputs, float** outputs)
+                    { ASSERT_TRUE (host.processBlock (inputs, outputs, BufferLayouts::frames)); });
 
             host.stopProcessing();
         }

@@ -330,15 +330,10 @@ namespace
             instance->setChunk (matrix.state());
 
             for (const auto& layout : layouts)
-            {
-                SCOPED_TRACE (std::string (matrix.name) + ", " + layout.name);
-                auto memory = memoryFor (layout);
-                const auto before = memory;
-                std::array<float*, 2> inputs{ memory.data() + layout.in0, memory.data() + layout.in1 };
-                std::array<float*, 2> outputs{ memory.data() + layout.out0, memory.data() + layout.out1 };
-                instance->processReplacing (inputs.data(), outputs.data(), frames);
-                expectFormula (before, memory, layout, matrix);
-            }
+                expectFormulaThrough (layout,
+                                      matrix,
+                                      [&] (float** inputs, float** outputs)
+                                      { instance->processReplacing (inputs, outputs, frames); });
         }
     }
 
