@@ -24,6 +24,10 @@ add_test(NAME brindle_dll_linkage
 add_test(NAME brindle_vst3_linkage
          COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP}
                  $<TARGET_FILE:BrindleFormats_VST3> GetPluginFactory InitDll ExitDll)
+# Brindle.clap: the entry alone, through which CLAP hosts reach everything else.
+add_test(NAME brindle_clap_linkage
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:BrindleClap>
+                 clap_entry)
 
 # The zip as users get it: CPack makes it first, so that a plain ctest tests the package of this
 # build; then its entries, and its DLL, unpacked, under wine.
