@@ -4,12 +4,13 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Brindle.dll and Brindle.vst3 as a Windows host sees them: the Linux host tests' binding checks,
-# the editor in a Win32 window, and the VST3 bundle through our VST3 host.
+# Brindle.dll, Brindle.vst3 and Brindle.clap as a Windows host sees them: the Linux host tests'
+# binding checks, the editor in a Win32 window, the VST3 bundle through our VST3 host and
+# Brindle.clap through our CLAP host.
 brindle_add_test_program(brindle_windows_host_tests
-    SOURCES TestHost.cpp VstBindingTest.cpp Win32EditorTest.cpp Win32Vst3Test.cpp
-    LIBRARIES vst3_test_host GTest::gtest_main
-    PLUGINS Brindle BrindleFormats_VST3
+    SOURCES TestHost.cpp VstBindingTest.cpp Win32ClapTest.cpp Win32EditorTest.cpp Win32Vst3Test.cpp
+    LIBRARIES vst3_test_host clap_test_host GTest::gtest_main
+    PLUGINS Brindle BrindleFormats_VST3 BrindleClap
     NO_DISCOVERY)
 
 add_test(NAME brindle_windows_host_tests
