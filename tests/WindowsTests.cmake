@@ -31,7 +31,7 @@ add_test(NAME brindle_clap_linkage
                  clap_entry)
 
 # The zip as users get it: CPack makes it first, so that a plain ctest tests the package of this
-# build; then its entries, and its DLL, unpacked, under wine.
+# build; then its entries, and its plug-ins, unpacked, under wine.
 add_test(NAME brindle_dist_zip COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(brindle_dist_zip PROPERTIES FIXTURES_SETUP brindle_zip TIMEOUT 300)
 add_test(NAME brindle_zip_contents
