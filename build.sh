@@ -15,8 +15,8 @@ packages first, then runs the demo.
 
   --build-only  build only, no demo
   --tests       also build the tests and benchmarks (./test.sh builds and runs them)
-  --windows     also cross-build Brindle.dll and Brindle.vst3 for Windows hosts, into
-                $BUILD_DIR/windows
+  --windows     also cross-build Brindle.dll, Brindle.vst3 and Brindle.clap for Windows hosts,
+                into $BUILD_DIR/windows
   --dist        also make the Debian package (and with --windows the Windows zip) in $BUILD_DIR/dist
   --install     build, then install the plug-ins and factory presets for this user
   --uninstall   remove exactly the files --install installs
@@ -88,7 +88,7 @@ what="the plug-ins and brindle-host"
 [ $tests = ON ] && what+=", the tests and the benchmarks"
 build_step "$what" "$LOGS/build.log" "$BUILD_DIR"
 if $windows; then
-    build_step "Brindle.dll and Brindle.vst3" "$LOGS/windows-build.log" "$BUILD_DIR/windows" \
+    build_step "Brindle.dll, Brindle.vst3 and Brindle.clap" "$LOGS/windows-build.log" "$BUILD_DIR/windows" \
                -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
 fi
 if $dist; then
@@ -106,6 +106,7 @@ echo "Built $BUILD_DIR/Brindle.so"
 if $windows; then
     echo "Built $BUILD_DIR/windows/Brindle.dll"
     echo "Built $BUILD_DIR/windows/VST3/Brindle.vst3"
+    echo "Built $BUILD_DIR/windows/Brindle.clap"
 fi
 
 # Demo: a generated stereo signal through the plug-in with the channel-swap preset.

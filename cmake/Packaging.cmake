@@ -1,5 +1,6 @@
 # What users install: on Linux a Debian package of the four plug-in formats, on Windows a zip of
-# Brindle.dll and the Brindle.vst3 bundle. `cmake --build BUILD --target brindle_dist` makes it in BUILD/dist with CPack.
+# Brindle.dll, Brindle.clap and the Brindle.vst3 bundle. `cmake --build BUILD --target brindle_dist`
+# makes it in BUILD/dist with CPack.
 # Every rule is of one component, so that install rules of other projects built here (none
 # today) never end up in a package.
 
@@ -17,7 +18,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${BRINDLE_DIRECTORY_PERMISSIONS}
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${BRINDLE_DIRECTORY_PERMISSIONS})
 
 if(WIN32)
-    install(TARGETS Brindle LIBRARY DESTINATION . PERMISSIONS ${BRINDLE_FILE_PERMISSIONS} COMPONENT brindle)
+    install(TARGETS Brindle BrindleClap LIBRARY DESTINATION . PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
+            COMPONENT brindle)
     # The Windows bundle holds its binary only, in Contents/x86_64-win.
     get_filename_component(vst3_bundle_name ${BRINDLE_VST3_BUNDLE} NAME)
     install(TARGETS BrindleFormats_VST3
@@ -34,7 +36,7 @@ if(WIN32)
     # The files sit at the top of the archive, since Windows' "Extract All" makes a folder itself.
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
     set(BRINDLE_PACKAGE_FILE ${BRINDLE_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
-    set(packaged Brindle BrindleFormats_VST3)
+    set(packaged Brindle BrindleClap BrindleFormats_VST3)
 else()
     # The binaries go through install(TARGETS), whose copies CPack strips; the bundles' other
     # files, the Turtle that JUCE's VST3 helper and our configure step write, are copied as the

@@ -32,6 +32,9 @@ function(brindle_add_test_program name)
         elseif(plugin STREQUAL "BrindleLv2")
             list(APPEND definitions BRINDLE_LV2_BUNDLE="${BRINDLE_LV2_BUNDLE}"
                                     BRINDLE_LV2_BINARY="$<TARGET_FILE:BrindleLv2>")
+        elseif(plugin STREQUAL "BrindleClap" AND WIN32)
+            # Beside the program, as the DLL is.
+            list(APPEND definitions BRINDLE_CLAP_PLUGIN="$<TARGET_FILE_NAME:BrindleClap>")
         elseif(plugin STREQUAL "BrindleClap")
             list(APPEND definitions BRINDLE_CLAP_PLUGIN="$<TARGET_FILE:BrindleClap>")
         elseif(plugin STREQUAL "brindle-host")

@@ -4,12 +4,13 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Brindle.dll and Brindle.vst3 as a Windows host sees them: the Linux host tests' binding checks,
-# the editor in a Win32 window, and the VST3 bundle through our VST3 host.
+# Brindle.dll, Brindle.vst3 and Brindle.clap as a Windows host sees them: the Linux host tests'
+# binding checks, the editor in a Win32 window, the VST3 bundle through our VST3 host and
+# Brindle.clap through our CLAP host.
 brindle_add_test_program(brindle_windows_host_tests
-    SOURCES TestHost.cpp VstBindingTest.cpp Win32EditorTest.cpp Win32Vst3Test.cpp
-    LIBRARIES vst3_test_host GTest::gtest_main
-    PLUGINS Brindle BrindleFormats_VST3
+    SOURCES TestHost.cpp VstBindingTest.cpp Win32ClapTest.cpp Win32EditorTest.cpp Win32Vst3Test.cpp
+    LIBRARIES vst3_test_host clap_test_host GTest::gtest_main
+    PLUGINS Brindle BrindleFormats_VST3 BrindleClap
     NO_DISCOVERY)
 
 add_test(NAME brindle_windows_host_tests
@@ -24,9 +25,13 @@ add_test(NAME brindle_dll_linkage
 add_test(NAME brindle_vst3_linkage
          COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP}
                  $<TARGET_FILE:BrindleFormats_VST3> GetPluginFactory InitDll ExitDll)
+# Brindle.clap: the entry alone, through which CLAP hosts reach everything else.
+add_test(NAME brindle_clap_linkage
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/dll-linkage-test.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:BrindleClap>
+                 clap_entry)
 
 # The zip as users get it: CPack makes it first, so that a plain ctest tests the package of this
-# build; then its entries, and its DLL, unpacked, under wine.
+# build; then its entries, and its plug-ins, unpacked, under wine.
 add_test(NAME brindle_dist_zip COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(brindle_dist_zip PROPERTIES FIXTURES_SETUP brindle_zip TIMEOUT 300)
 add_test(NAME brindle_zip_contents

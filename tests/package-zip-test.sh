@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The Windows zip as a user gets it, unpacked into a fresh folder.
-#   --contents: it holds exactly Brindle.dll, the Brindle.vst3 bundle, README.txt and the factory
-#     presets in presets/; the presets are the factory's, the README has Windows line ends, and
-#     both binaries are stripped yet export their entries and import Windows' own libraries only.
-#   --load: the unpacked DLL and bundle pass the binding and VST3 tests of the Windows host test
-#     program under wine. The program runs in a folder of its own, without a DLL beside it or in
-#     the working folder (which LoadLibrary searches too), so the unpacked ones are the only ones
-#     it can load.
+#   --contents: it holds exactly Brindle.dll, Brindle.clap, the Brindle.vst3 bundle, README.txt and
+#     the factory presets in presets/; the presets are the factory's, the README has Windows line
+#     ends, and the three binaries are stripped yet export their entries and import Windows' own
+#     libraries only.
+#   --load: the unpacked DLL, Brindle.clap and bundle pass the binding, CLAP and VST3 tests of the
+#     Windows host test program under wine. The program runs in a folder of its own, without a
+#     plug-in beside it or in the working folder (which LoadLibrary searches too), so the unpacked
+#     ones are the only ones it can load.
 #   tests/package-zip-test.sh --contents ZIP PRESETS_DIR OBJDUMP
 #   tests/package-zip-test.sh --load ZIP HOST_TESTS.exe WINE_PREFIX
 set -euo pipefail
@@ -19,6 +20,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 dll=$work/unpacked/Brindle.dll
+clap=$work/unpacked/Brindle.clap
 bundle=$work/unpacked/Brindle.vst3
 vst3=$bundle/Contents/x86_64-win/Brindle.vst3
 
@@ -29,8 +31,9 @@ case $mode in
         failed=0
 
         expected=$({
-            printf '%s\n' Brindle.dll README.txt presets/ Brindle.vst3/ Brindle.vst3/Contents/ \
-                Brindle.vst3/Contents/x86_64-win/ Brindle.vst3/Contents/x86_64-win/Brindle.vst3
+            printf '%s\n' Brindle.dll Brindle.clap README.txt presets/ Brindle.vst3/ \
+                Brindle.vst3/Contents/ Brindle.vst3/Contents/x86_64-win/ \
+                Brindle.vst3/Contents/x86_64-win/Brindle.vst3
             for preset in "$presets"/*.xml; do echo "presets/$(basename "$preset")"; done
         } | sort)
         if ! diff <(echo "$expected") <(cmake -E tar tf "$zip" | sort); then
@@ -48,7 +51,7 @@ case $mode in
             failed=1
         fi
 
-        for binary in "$dll" "$vst3"; do
+        for binary in "$dll" "$clap" "$vst3"; do
             if ! "$objdump" -t "$binary" | grep -qx 'no symbols'; then
                 echo "$(basename "$binary") keeps its symbol table"
                 failed=1
@@ -56,6 +59,7 @@ case $mode in
         done
         "$tests/dll-linkage-test.sh" "$objdump" "$dll" --aliases VSTPluginMain main || failed=1
         "$tests/dll-linkage-test.sh" "$objdump" "$vst3" GetPluginFactory InitDll ExitDll || failed=1
+        "$tests/dll-linkage-test.sh" "$objdump" "$clap" clap_entry || failed=1
         exit "$failed"
         ;;
     --load)
@@ -68,11 +72,12 @@ case $mode in
         cd "$work/program"
         status=0
         BRINDLE_TEST_PLUGIN=$windows_dll BRINDLE_TEST_VST3_BUNDLE="Z:${bundle//\//\\}" \
+            BRINDLE_TEST_CLAP_PLUGIN="Z:${clap//\//\\}" \
             "$tests/run-under-wine.sh" "$prefix" "$work/program/$(basename "$program")" \
-            --gtest_filter='VstBinding*:Win32Vst3*' | tee "$work/log" || status=$?
+            --gtest_filter='VstBinding*:Win32Vst3*:Win32Clap*' | tee "$work/log" || status=$?
         [ "$status" -eq 0 ] || exit "$status"
-        # A filter that matched nothing in either would pass too.
-        for suite in VstBinding Win32Vst3; do
+        # A filter that matched nothing in one of them would pass too.
+        for suite in VstBinding Win32Vst3 Win32Clap; do
             if ! grep -q "^\[       OK \] $suite" "$work/log"; then
                 echo "no $suite test ran"
                 exit 1

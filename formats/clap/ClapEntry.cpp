@@ -1,4 +1,5 @@
-// Brindle.clap's only exported symbol: the entry, which hands out the plug-in factory.
+// Brindle.clap's only exported symbol: the entry, which hands out the plug-in factory. CLAP_EXPORT
+// is dllexport on Windows, which leaves every other symbol unexported.
 #include "ClapFactory.h"
 
 #include <clap/entry.h>

@@ -57,7 +57,7 @@ bool ClapGui::create (const char* api, bool isFloating)
     if (holder != nullptr || !isApiSupported (api, isFloating))
         return false;
 
-    const auto* const timers = timerSupportOf (host);
+    const auto* const timers = needsHostTimer ? timerSupportOf (host) : nullptr;
 
     if (timers == nullptr && needsHostTimer)
         return false;
