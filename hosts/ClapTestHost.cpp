@@ -63,8 +63,9 @@ namespace
     };
 } // namespace
 
-ClapTestHost::ClapTestHost (const std::string& modulePath, Timers offeredTimers)
+ClapTestHost::ClapTestHost (const std::string& modulePath, Timers offeredTimers, Fds offeredFds)
     : timerSupport (offeredTimers)
+    , fdSupport (offeredFds)
 {
     static const clap_host_timer_support timerExtension{
         [] (const clap_host* h, uint32_t, clap_id* id)
@@ -91,11 +92,33 @@ ClapTestHost::ClapTestHost (const std::string& modulePath, Timers offeredTimers)
         }
     };
 
+#if !defined(_WIN32)
+    static const clap_host_posix_fd_support fdExtension{
+        [] (const clap_host* h, int fd, clap_posix_fd_flags_t flags)
+        { return static_cast<ClapTestHost*> (h->host_data)->fdLoop.add (fd, flags); },
+        [] (const clap_host* h, int fd, clap_posix_fd_flags_t flags)
+        { return static_cast<ClapTestHost*> (h->host_data)->fdLoop.modify (fd, flags); },
+        [] (const clap_host* h, int fd)
+        { return static_cast<ClapTestHost*> (h->host_data)->fdLoop.remove (fd); }
+    };
+#endif
+
     const auto hostExtension = [] (const clap_host* h, const char* id) -> const void*
     {
-        const auto offered = static_cast<ClapTestHost*> (h->host_data)->timerSupport == Timers::offered;
-        return offered && id != nullptr && std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0 ? &timerExtension
-                                                                                         : nullptr;
+        const auto& self = *static_cast<ClapTestHost*> (h->host_data);
+
+        if (id == nullptr)
+            return nullptr;
+
+        if (self.timerSupport == Timers::offered && std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)
+            return &timerExtension;
+
+#if !defined(_WIN32)
+        if (self.fdSupport != Fds::none && std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
+            return &fdExtension;
+#endif
+
+        return nullptr;
     };
 
     host = { CLAP_VERSION_INIT, this,          "Brindle test host", "Kestrel",    "", "1",
@@ -173,6 +196,20 @@ void ClapTestHost::fireTimers()
     for (const auto id : std::vector<clap_id> (timers))
         support->on_timer (plugin, id);
 }
+
+#if !defined(_WIN32)
+void ClapTestHost::waitForFds (std::chrono::milliseconds wait)
+{
+    const auto* const support = getExtension<clap_plugin_posix_fd_support> (CLAP_EXT_POSIX_FD_SUPPORT);
+
+    fdLoop.run (wait,
+                [this, support] (int fd, clap_posix_fd_flags_t flags)
+                {
+                    if (support != nullptr && plugin != nullptr)
+                        support->on_fd (plugin, fd, flags);
+                });
+}
+#endif
 
 bool ClapTestHost::activate (double sampleRate, uint32_t maxFrames)
 {

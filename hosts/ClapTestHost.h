@@ -2,6 +2,10 @@
 
 #include "NativeLibrary.h"
 
+#if !defined(_WIN32)
+#include "ClapFdLoop.h"
+#endif
+
 #include <clap/clap.h>
 
 #include <cstddef>
@@ -14,9 +18,10 @@
 /** One instance of a CLAP plug-in, hosted as a host does: the module opened with the system's
     loader, its entry initialised with the module's path, the first plug-in of its factory created
     with a clap_host of this host's own (which ignores every request, and offers no extension but
-    clap.timer-support where asked to) and initialised. The caller drives activation, processing and the
-   state; destroying the host destroys the instance, deactivating it first if the caller left it active, then
-   deinitialises the entry and closes the module.
+    clap.timer-support and, off Windows, clap.posix-fd-support where asked to) and initialised.
+    The caller drives activation, processing and the state; destroying the host destroys the
+    instance, deactivating it first if the caller left it active, then deinitialises the entry and
+    closes the module.
 */
 class ClapTestHost
 {
@@ -32,7 +37,15 @@ public:
         offered
     };
 
-    explicit ClapTestHost (const std::string& modulePath, Timers timers = Timers::none);
+    /** Whether the host offers clap.posix-fd-support, and if so whether it takes registrations. */
+    enum class Fds
+    {
+        none,
+        offered,
+        refused
+    };
+
+    explicit ClapTestHost (const std::string& modulePath, Timers timers = Timers::none, Fds fds = Fds::none);
     ~ClapTestHost();
 
     /** False when the module, the factory or the instance could not be had; getError() says which. */
@@ -83,6 +96,15 @@ public:
     /** Fires every registered timer once, as a host's main loop does when they are due. */
     void fireTimers();
 
+#if !defined(_WIN32)
+    /** The descriptors the plug-in has registered and not unregistered, and the refusals. */
+    const ClapFdLoop& getFdLoop() const noexcept { return fdLoop; }
+
+    /** The host's main loop between its timers: for up to the time, the plug-in's on_fd for each
+        registered descriptor as it becomes ready; a sleep if none is registered. */
+    void waitForFds (std::chrono::milliseconds wait);
+#endif
+
     /** Destroys the instance now, without deactivating it, as a host may; later calls find none,
         so that it cannot be destroyed twice. */
     void destroy();
@@ -101,6 +123,10 @@ private:
     bool isActive = false;
     bool isProcessing = false;
     Timers timerSupport;
+    Fds fdSupport;
+#if !defined(_WIN32)
+    ClapFdLoop fdLoop{ fdSupport == Fds::refused };
+#endif
     std::vector<clap_id> timers;
     clap_id nextTimer = 1;
 };

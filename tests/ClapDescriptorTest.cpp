@@ -73,22 +73,21 @@ namespace
         EXPECT_EQ (info[1].in_place_pair, info[0].id);
     }
 
-    TEST (ClapDescriptor, ExtensionsAreAudioPortsStateGuiTimersAndALatencyOfZero)
+    TEST (ClapDescriptor, ExtensionsAreAudioPortsStateGuiTimersFdsAndALatencyOfZero)
     {
         const ClapTestHost host (ClapPlugin::path());
         ASSERT_TRUE (host.isLoaded()) << host.getError();
 
-        for (const auto* const id :
-             { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_GUI, CLAP_EXT_TIMER_SUPPORT })
+        for (const auto* const id : { CLAP_EXT_AUDIO_PORTS,
+                                      CLAP_EXT_STATE,
+                                      CLAP_EXT_LATENCY,
+                                      CLAP_EXT_GUI,
+                                      CLAP_EXT_TIMER_SUPPORT,
+                                      CLAP_EXT_POSIX_FD_SUPPORT })
             EXPECT_NE (host.getExtension<void> (id), nullptr) << id;
 
-        for (const auto* const id : { CLAP_EXT_PARAMS,
-                                      CLAP_EXT_NOTE_PORTS,
-                                      CLAP_EXT_TAIL,
-                                      CLAP_EXT_POSIX_FD_SUPPORT,
-                                      "clap.audio-ports.",
-                                      "",
-                                      "clap" })
+        for (const auto* const id :
+             { CLAP_EXT_PARAMS, CLAP_EXT_NOTE_PORTS, CLAP_EXT_TAIL, "clap.audio-ports.", "", "clap" })
             EXPECT_EQ (host.getExtension<void> (id), nullptr) << id;
 
         EXPECT_EQ (host.getExtension<void> (nullptr), nullptr);

@@ -1,4 +1,5 @@
 #include "DesktopTest.h"
+#include "TabWalk.h"
 #include "Vst3ViewSize.h"
 #include "hosts/Vst3TestHost.h"
 #include "tests/Vst3Bundle.h"
@@ -10,13 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 // Last: Xlib's macros would break the headers above.
 #include "ScopedXResources.h"
+#include "XFocus.h"
 
 #include <X11/Xlib.h>
 
@@ -101,20 +102,10 @@ namespace
             EXPECT_TRUE (host->idleUntil ([&] { return pixelsOf (field) != before; }, patience))
                 << "clicking " << field.name << " showed no editor";
 
-            std::optional<std::chrono::steady_clock::time_point> insideSince;
-            const auto focusSettled = [&]
-            {
-                if (!focusIsInsideTheView())
-                {
-                    insideSince.reset();
-                    return false;
-                }
-
-                const auto now = std::chrono::steady_clock::now();
-                insideSince = insideSince.value_or (now);
-                return now - *insideSince >= 300ms;
-            };
-            EXPECT_TRUE (host->idleUntil (focusSettled, patience)) << "the X focus did not stay in the view";
+            EXPECT_TRUE (host->idleUntil (
+                XFocus::hasSettledInside (display.get(), host->getHostWindow().getWindowId()),
+                patience))
+                << "the X focus did not stay in the view";
         }
 
         /** Typed keys; the host idles until the field being edited shows something new. */
@@ -143,34 +134,6 @@ namespace
             return last;
         }
 
-        /** Whether the X focus is in a window inside the host window, as asked on a connection of
-            the test's own. */
-        bool focusIsInsideTheView() const
-        {
-            Window focus = 0;
-            int revertTo = 0;
-            XGetInputFocus (display.get(), &focus, &revertTo);
-
-            for (auto w = focus; w != None && w != PointerRoot;)
-            {
-                Window root = 0, parent = 0, *children = nullptr;
-                unsigned int count = 0;
-
-                if (XQueryTree (display.get(), w, &root, &parent, &children, &count) == 0)
-                    return false;
-
-                if (children != nullptr)
-                    XFree (children);
-
-                if (parent == host->getHostWindow().getWindowId())
-                    return true;
-
-                w = parent == root ? None : parent;
-            }
-
-            return false;
-        }
-
         std::unique_ptr<Display, decltype (&XCloseDisplay)> display{ nullptr, XCloseDisplay };
         std::unique_ptr<Vst3TestHost> host;
     };
@@ -190,24 +153,9 @@ namespace
 
     TEST_P (Vst3Editor, TabAndShiftTabWalkTheFieldsCommittingEachText)
     {
-        struct Step
-        {
-            size_t field;
-            const char* typed;
-            const char* key;
-            Coefficients expected;
-        };
-
-        // Four Tabs go round to m11 again; Shift+Tab from there goes back to m22.
-        const Step steps[] = {
-            { 0, "2", "Tab", { "2", "0", "0", "1" } },       { 1, "3", "Tab", { "2", "3", "0", "1" } },
-            { 2, "4", "Tab", { "2", "3", "4", "1" } },       { 3, "5", "Tab", { "2", "3", "4", "5" } },
-            { 0, "6", "shift+Tab", { "6", "3", "4", "5" } }, { 3, "7", "Return", { "6", "3", "4", "7" } }
-        };
-
         click (m11);
 
-        for (const auto& step : steps)
+        for (const auto& step : TabWalk::steps)
         {
             type (RealInput::fields[step.field], step.typed);
             key (step.key);

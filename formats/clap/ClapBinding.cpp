@@ -248,6 +248,13 @@ const void* ClapBinding::getExtension (const clap_plugin* p, const char* id) noe
     if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &timerExtension;
 
+#if !defined(_WIN32)
+    static const clap_plugin_posix_fd_support fdExtension{ fdReady };
+
+    if (std::strcmp (id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
+        return &fdExtension;
+#endif
+
     return nullptr;
 }
 
@@ -335,6 +342,20 @@ void ClapBinding::timerFired (const clap_plugin* p, clap_id timer) noexcept
                  return true;
              });
 }
+
+#if !defined(_WIN32)
+// The descriptors are JUCE's, which only read; the flags tell nothing more.
+void ClapBinding::fdReady (const clap_plugin* p, int fd, clap_posix_fd_flags_t) noexcept
+{
+    withGui (p,
+             false,
+             [fd] (ClapGui& g)
+             {
+                 g.onFd (fd);
+                 return true;
+             });
+}
+#endif
 
 //==============================================================================
 // The editor has its one fixed size at each scale: the host cannot resize it, and nothing floats.

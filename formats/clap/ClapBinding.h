@@ -4,6 +4,7 @@
 #include "ClapState.h"
 
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/posix-fd-support.h>
 #include <clap/plugin.h>
 #include <clap/process.h>
 #include <juce_core/juce_core.h>
@@ -14,8 +15,9 @@
 class BrindleAudioProcessor;
 
 /** One plug-in instance as a CLAP host sees it: the clap_plugin record and its calls, bound to one
-    BrindleAudioProcessor, with the audio-ports, latency, state, gui and timer-support extensions.
-    Only the GUI asks the host for anything: its timer.
+    BrindleAudioProcessor, with the audio-ports, latency, state, gui and timer-support extensions,
+    and posix-fd-support on Linux. Only the GUI asks the host for anything: its timer, and the
+    registration of JUCE's descriptors where the host takes them.
 
     The first instance starts JUCE's GUI services unless they are running already, and the last
     one to go shuts down what it started, as with the other bindings; hosts may create and destroy
@@ -72,6 +74,9 @@ private:
 
     static const clap_plugin_gui& guiExtension() noexcept;
     static void timerFired (const clap_plugin*, clap_id timer) noexcept;
+#if !defined(_WIN32)
+    static void fdReady (const clap_plugin*, int fd, clap_posix_fd_flags_t flags) noexcept;
+#endif
 
     bool prepare (double sampleRate, uint32_t maxFrames);
     void release();

@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+#if !defined(_WIN32)
+#include "ClapHostFds.h"
+#endif
+
 namespace
 {
 #if defined(_WIN32)
@@ -77,11 +81,18 @@ bool ClapGui::create (const char* api, bool isFloating)
         return false;
     }
 
+#if !defined(_WIN32)
+    fds = ClapHostFds::offeredBy (host);
+#endif
     return true;
 }
 
 void ClapGui::destroy()
 {
+#if !defined(_WIN32)
+    fds.reset();
+#endif
+
     if (timer != CLAP_INVALID_ID)
         if (const auto* const timers = timerSupportOf (host))
             timers->unregister_timer (&host, timer);
@@ -152,3 +163,11 @@ void ClapGui::onTimer (clap_id timerId)
     HostDrivenEventLoop::processPendingEvents();
     holder->paintPendingAreas();
 }
+
+#if !defined(_WIN32)
+void ClapGui::onFd (int fd)
+{
+    if (fds != nullptr)
+        fds->onFd (fd);
+}
+#endif

@@ -9,6 +9,7 @@
 #include <optional>
 
 class BrindleAudioProcessor;
+class ClapHostFds;
 class EditorHolder;
 
 /** The editor of one instance as clap.gui shows it: embedded in the host's window (X11 on Linux,
@@ -17,7 +18,9 @@ class EditorHolder;
 
     Linux hosts give a plug-in no event loop: JUCE's messages and the editor's painting run on the
     host's main thread from the timer the GUI registers through the host's clap.timer-support, so
-    a host without it gets no GUI there. Every call comes on the host's main thread, which is made
+    a host without it gets no GUI there. Where the host also offers clap.posix-fd-support, JUCE's
+    descriptors are registered with it too, so that X events are handled as they arrive; the timer
+    still paints and runs what waits. Every call comes on the host's main thread, which is made
     JUCE's message thread each time.
 */
 class ClapGui
@@ -41,12 +44,20 @@ public:
     /** The host's timer: the messages and repaints that wait. */
     void onTimer (clap_id timerId);
 
+#if !defined(_WIN32)
+    /** The host's call for a registered descriptor that is ready. */
+    void onFd (int fd);
+#endif
+
 private:
     BrindleAudioProcessor& processor;
     const clap_host& host;
     std::optional<float> hostScale;
     std::unique_ptr<EditorHolder> holder;
     clap_id timer = CLAP_INVALID_ID;
+#if !defined(_WIN32)
+    std::unique_ptr<ClapHostFds> fds;
+#endif
 
     JUCE_DECLARE_NON_COPYABLE (ClapGui)
 };
