@@ -138,6 +138,10 @@ namespace
                 << "the editor was not shown and painted in the host's window";
 
             EXPECT_FALSE (gui->can_resize (plugin));
+            clap_gui_resize_hints hints{ true, true, true, 1, 1 };
+            ASSERT_TRUE (gui->get_resize_hints (plugin, &hints));
+            EXPECT_FALSE (hints.can_resize_horizontally || hints.can_resize_vertically
+                          || hints.preserve_aspect_ratio);
             EXPECT_TRUE (gui->set_size (plugin, (uint32_t) size.first, (uint32_t) size.second));
             EXPECT_FALSE (gui->set_size (plugin, 500, 500));
 

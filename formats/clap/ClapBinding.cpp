@@ -393,7 +393,15 @@ const clap_plugin_gui& ClapBinding::guiExtension() noexcept
                    && withGui (p, false, [=] (ClapGui& g) { return g.getSize (*width, *height); });
         },
         [] (const clap_plugin*) noexcept { return false; },
-        [] (const clap_plugin*, clap_gui_resize_hints*) noexcept { return false; },
+        // Hints that say so, rather than none: some hosts take no hints for a fault of the plug-in's.
+        [] (const clap_plugin* p, clap_gui_resize_hints* hints) noexcept
+        {
+            if (bindingOf (p) == nullptr || hints == nullptr)
+                return false;
+
+            *hints = {};
+            return true;
+        },
         [] (const clap_plugin*, uint32_t*, uint32_t*) noexcept { return false; },
         [] (const clap_plugin* p, uint32_t width, uint32_t height) noexcept
         {
