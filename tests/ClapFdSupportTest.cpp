@@ -124,6 +124,8 @@ namespace
         ASSERT_NE (x, nullptr) << "none of the " << host.getFdLoop().getFds().size()
                                << " registered descriptors is an X connection";
         EXPECT_EQ (x->flags, (clap_posix_fd_flags_t) CLAP_POSIX_FD_READ);
+        // Carla lost the typed value's Return while JUCE's message queue was registered too.
+        EXPECT_EQ (host.getFdLoop().getFds().size(), 1u) << "JUCE's messages stay with the timer";
         EXPECT_EQ (host.getTimers().size(), 1u) << "the timer stays, for painting and JUCE's timers";
 
         gui->destroy (plugin);
@@ -137,8 +139,8 @@ namespace
         EXPECT_TRUE (host.getFdLoop().getFds().empty());
     }
 
-    // With no timer fired, a click can only reach the editor through the descriptors.
-    TEST_F (ClapFdSupport, AClickIsHandledFromTheDescriptorsAsItArrives)
+    // The click is read from the X connection as it arrives; the timer paints what it did.
+    TEST_F (ClapFdSupport, AClickIsReadFromTheXConnectionAsItArrives)
     {
         ASSERT_NO_FATAL_FAILURE (openEditor());
         const auto* const x = xConnection();
@@ -156,10 +158,8 @@ namespace
         const auto before = window.capture (m12.x, m12.y, m12.width, m12.height);
         const auto reportsBefore = reportsOfX();
         ASSERT_TRUE (RealInput::click (window.getWindowId(), m12));
-        EXPECT_TRUE (
-            runUntil ([&] { return window.capture (m12.x, m12.y, m12.width, m12.height) != before; }, false))
-            << "the click showed no field editor without the timer";
-        EXPECT_GT (reportsOfX(), reportsBefore) << "the X connection was never reported ready";
+        EXPECT_TRUE (runUntil ([&] { return reportsOfX() > reportsBefore; }, false))
+            << "the X connection was never reported ready";
 
         // Each report is handled: a descriptor left unread would be reported again at once.
         const auto end = std::chrono::steady_clock::now() + 300ms;
@@ -168,6 +168,10 @@ namespace
         const auto idleEnd = std::chrono::steady_clock::now() + 500ms;
         runUntil ([idleEnd] { return std::chrono::steady_clock::now() >= idleEnd; }, false);
         EXPECT_LT (reportsOfX() - idleFrom, 50u) << "the X connection stays ready while nothing happens";
+
+        EXPECT_TRUE (
+            runUntil ([&] { return window.capture (m12.x, m12.y, m12.width, m12.height) != before; }, true))
+            << "the click showed no field editor";
     }
 
     // Nothing else could paint on Linux, so posix-fd-support alone gets no GUI.

@@ -1,3 +1,7 @@
+// JUCE's X connection is named by its window system, which this header shows only with Xlib's.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "ClapHostFds.h"
 
 #include "embedding/HostDrivenEventLoop.h"
@@ -42,11 +46,33 @@ void ClapHostFds::onFd (int fd)
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
 }
 
+namespace
+{
+    /** JUCE's X connection among its descriptors, if its display is open. JUCE's message queue
+        stays with the GUI's timer: registered too, it lost the Return that keeps a typed value in
+        Carla, which calls on_fd for a descriptor for as long as it stays readable. */
+    std::vector<int> xConnectionAmong (const std::vector<int>& descriptors)
+    {
+        auto* const windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+        auto* const display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+
+        if (display == nullptr)
+            return {};
+
+        const auto connection = juce::X11Symbols::getInstance()->xConnectionNumber (display);
+
+        if (std::find (descriptors.begin(), descriptors.end(), connection) == descriptors.end())
+            return {};
+
+        return { connection };
+    }
+} // namespace
+
 // JUCE tells only that its set changed: what went is unregistered, what came is registered. A
 // refused descriptor is asked for again at the next change.
 void ClapHostFds::fdCallbacksChanged()
 {
-    const auto current = juce::LinuxEventLoopInternal::getRegisteredFds();
+    const auto current = xConnectionAmong (juce::LinuxEventLoopInternal::getRegisteredFds());
 
     for (auto fd = registered.begin(); fd != registered.end();)
     {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <set>
 
-/** JUCE's file descriptors (its X connection and its message queue) registered with the host's
-    clap.posix-fd-support while this lives, so that X events and messages are handled as they
-    arrive rather than at the GUI's next timer. JUCE adds and removes descriptors as it opens and
-    closes its display; each change is passed on to the host. A descriptor the host refuses is
-    left to the timer, which handles whatever waits on any of them.
+/** JUCE's X connection registered with the host's clap.posix-fd-support while this lives, so
+    that X events are handled as they arrive rather than at the GUI's next timer; JUCE's messages
+    stay with the timer. JUCE adds and removes descriptors as it opens and closes its display;
+    each change is passed on to the host. A descriptor the host refuses is left to the timer,
+    which handles whatever waits on any of JUCE's descriptors.
 */
 class ClapHostFds final : private juce::LinuxEventLoopInternal::Listener
 {
