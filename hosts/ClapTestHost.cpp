@@ -15,6 +15,8 @@ namespace
 
     void ignoreRequest (const clap_host*) {}
 
+    std::string keyText (const char* key) { return key != nullptr ? key : "(null)"; }
+
     /** The bytes of a state, handed to the plug-in in pieces of at most limit bytes. */
     struct ReadStream
     {
@@ -103,12 +105,22 @@ ClapTestHost::ClapTestHost (const std::string& modulePath, Timers offeredTimers,
     };
 #endif
 
+    static const clap_host_preset_load presetLoadExtension{
+        [] (const clap_host* h, uint32_t, const char*, const char* key, int32_t, const char*)
+        { static_cast<ClapTestHost*> (h->host_data)->presetErrors.push_back (keyText (key)); },
+        [] (const clap_host* h, uint32_t, const char*, const char* key)
+        { static_cast<ClapTestHost*> (h->host_data)->presetsLoaded.push_back (keyText (key)); }
+    };
+
     const auto hostExtension = [] (const clap_host* h, const char* id) -> const void*
     {
         const auto& self = *static_cast<ClapTestHost*> (h->host_data);
 
         if (id == nullptr)
             return nullptr;
+
+        if (std::strcmp (id, CLAP_EXT_PRESET_LOAD) == 0)
+            return &presetLoadExtension;
 
         if (self.timerSupport == Timers::offered && std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)
             return &timerExtension;
@@ -284,4 +296,10 @@ bool ClapTestHost::loadState (const Bytes& bytes, size_t readLimit, std::optiona
     ReadStream in{ {}, bytes, readLimit, failAt };
     in.stream = { &in, ReadStream::read };
     return state->load (plugin, &in.stream);
+}
+
+bool ClapTestHost::loadPreset (uint32_t locationKind, const char* location, const char* loadKey)
+{
+    const auto* const presetLoad = getExtension<clap_plugin_preset_load> (CLAP_EXT_PRESET_LOAD);
+    return presetLoad != nullptr && presetLoad->from_location (plugin, locationKind, location, loadKey);
 }

@@ -18,7 +18,8 @@
 /** One instance of a CLAP plug-in, hosted as a host does: the module opened with the system's
     loader, its entry initialised with the module's path, the first plug-in of its factory created
     with a clap_host of this host's own (which ignores every request, and offers no extension but
-    clap.timer-support and, off Windows, clap.posix-fd-support where asked to) and initialised.
+    clap.preset-load, which records what it is told, clap.timer-support and, off Windows,
+    clap.posix-fd-support where asked to) and initialised.
     The caller drives activation, processing and the state; destroying the host destroys the
     instance, deactivating it first if the caller left it active, then deinitialises the entry and
     closes the module.
@@ -90,6 +91,14 @@ public:
         reads with -1 once failAt bytes are read, if given. The plug-in's answer. */
     bool loadState (const Bytes& state, size_t readLimit = wholeReads, std::optional<size_t> failAt = {});
 
+    /** The plug-in's clap.preset-load from_location; false if it offers none. */
+    bool loadPreset (uint32_t locationKind, const char* location, const char* loadKey);
+
+    /** The load keys the plug-in told the host's clap.preset-load of, as loaded and as failed
+        ("(null)" for none). */
+    const std::vector<std::string>& getPresetsLoaded() const noexcept { return presetsLoaded; }
+    const std::vector<std::string>& getPresetErrors() const noexcept { return presetErrors; }
+
     /** The timers the plug-in has registered and not unregistered. */
     const std::vector<clap_id>& getTimers() const noexcept { return timers; }
 
@@ -128,5 +137,7 @@ private:
     ClapFdLoop fdLoop{ fdSupport == Fds::refused };
 #endif
     std::vector<clap_id> timers;
+    std::vector<std::string> presetsLoaded;
+    std::vector<std::string> presetErrors;
     clap_id nextTimer = 1;
 };

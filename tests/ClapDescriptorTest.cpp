@@ -107,7 +107,7 @@ namespace
         const auto& entry = second.getEntry();
 
         EXPECT_EQ (entry.get_factory ("clap.plugin-factory.draft"), nullptr);
-        EXPECT_EQ (entry.get_factory (CLAP_PRESET_DISCOVERY_FACTORY_ID), nullptr);
+        EXPECT_EQ (entry.get_factory ("clap.preset-discovery-factory/draft-1"), nullptr);
         EXPECT_EQ (entry.get_factory (nullptr), nullptr);
         EXPECT_FALSE (entry.init (nullptr));
 
@@ -125,6 +125,7 @@ namespace
         // Borrowed from the second host's count, then given back.
         entry.deinit();
         EXPECT_EQ (entry.get_factory (CLAP_PLUGIN_FACTORY_ID), nullptr) << "every init is matched";
+        EXPECT_EQ (entry.get_factory (CLAP_PRESET_DISCOVERY_FACTORY_ID), nullptr) << "every init is matched";
         ASSERT_TRUE (entry.init (ClapPlugin::path().c_str()));
         EXPECT_NE (entry.get_factory (CLAP_PLUGIN_FACTORY_ID), nullptr);
     }

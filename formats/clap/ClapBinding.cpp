@@ -4,6 +4,7 @@
 #include "embedding/SharedGuiServices.h"
 
 #include <clap/ext/latency.h>
+#include <clap/ext/preset-load.h>
 #include <clap/ext/state.h>
 #include <clap/ext/timer-support.h>
 
@@ -91,6 +92,7 @@ const clap_plugin* ClapBinding::create (const clap_plugin_descriptor& descriptor
 ClapBinding::ClapBinding (const clap_plugin_descriptor& descriptor, const clap_host& host)
     : processor (std::make_unique<BrindleAudioProcessor>())
     , state (*processor)
+    , presetLoad (*processor, host)
     , gui (*processor, host)
 {
     plugin = { &descriptor,     this,           init,  destroy, activate,     deactivate,
@@ -229,6 +231,7 @@ const void* ClapBinding::getExtension (const clap_plugin* p, const char* id) noe
     static const clap_plugin_latency latencyExtension{ latency };
     static const clap_plugin_state stateExtension{ saveState, loadState };
     static const clap_plugin_timer_support timerExtension{ timerFired };
+    static const clap_plugin_preset_load presetLoadExtension{ loadPreset };
 
     if (bindingOf (p) == nullptr || id == nullptr)
         return nullptr;
@@ -241,6 +244,9 @@ const void* ClapBinding::getExtension (const clap_plugin* p, const char* id) noe
 
     if (std::strcmp (id, CLAP_EXT_STATE) == 0)
         return &stateExtension;
+
+    if (std::strcmp (id, CLAP_EXT_PRESET_LOAD) == 0 || std::strcmp (id, CLAP_EXT_PRESET_LOAD_COMPAT) == 0)
+        return &presetLoadExtension;
 
     if (std::strcmp (id, CLAP_EXT_GUI) == 0)
         return &guiExtension();
@@ -325,6 +331,22 @@ bool ClapBinding::loadState (const clap_plugin* p, const clap_istream* stream) n
         auto* const binding = bindingOf (p);
         return binding != nullptr && stream != nullptr && stream->read != nullptr
                && binding->state.load (*stream);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool ClapBinding::loadPreset (const clap_plugin* p,
+                              uint32_t locationKind,
+                              const char* location,
+                              const char* loadKey) noexcept
+{
+    try
+    {
+        auto* const binding = bindingOf (p);
+        return binding != nullptr && binding->presetLoad.fromLocation (locationKind, location, loadKey);
     }
     catch (...)
     {

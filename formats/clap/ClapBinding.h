@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClapGui.h"
+#include "ClapPresetLoad.h"
 #include "ClapState.h"
 
 #include <clap/ext/audio-ports.h>
@@ -15,9 +16,11 @@
 class BrindleAudioProcessor;
 
 /** One plug-in instance as a CLAP host sees it: the clap_plugin record and its calls, bound to one
-    BrindleAudioProcessor, with the audio-ports, latency, state, gui and timer-support extensions,
-    and posix-fd-support on Linux. Only the GUI asks the host for anything: its timer, and the
-    registration of JUCE's descriptors where the host takes them.
+    BrindleAudioProcessor, with the audio-ports, latency, state, preset-load, gui and timer-support
+    extensions,
+    and posix-fd-support on Linux. Only the GUI and the preset load ask the host for anything: its
+    timer, the registration of JUCE's descriptors where the host takes them, and the host's
+    clap.preset-load, told of each preset load.
 
     The first instance starts JUCE's GUI services unless they are running already, and the last
     one to go shuts down what it started, as with the other bindings; hosts may create and destroy
@@ -55,6 +58,10 @@ private:
     static uint32_t latency (const clap_plugin*) noexcept;
     static bool saveState (const clap_plugin*, const clap_ostream*) noexcept;
     static bool loadState (const clap_plugin*, const clap_istream*) noexcept;
+    static bool loadPreset (const clap_plugin*,
+                            uint32_t locationKind,
+                            const char* location,
+                            const char* loadKey) noexcept;
 
     /** What the call gives for the instance's GUI; the fallback for no instance or an exception. */
     template <typename Result, typename Call>
@@ -85,6 +92,7 @@ private:
     // Before the state, which refers to it.
     std::unique_ptr<BrindleAudioProcessor> processor;
     ClapState state;
+    ClapPresetLoad presetLoad;
     // After the processor, so that the editor goes first.
     ClapGui gui;
     bool isInitialised = false;

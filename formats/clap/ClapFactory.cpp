@@ -1,6 +1,7 @@
 #include "ClapFactory.h"
 
 #include "ClapBinding.h"
+#include "ClapPresetDiscovery.h"
 #include "core/BrindleIdentity.h"
 
 #include <atomic>
@@ -37,7 +38,18 @@ void ClapFactory::deinit() noexcept
 const void* ClapFactory::getFactory (const char* factoryId) noexcept
 {
     static const clap_plugin_factory factory{ getPluginCount, getPluginDescriptor, createPlugin };
-    return initCount > 0 && equal (factoryId, CLAP_PLUGIN_FACTORY_ID) ? &factory : nullptr;
+
+    if (initCount == 0)
+        return nullptr;
+
+    if (equal (factoryId, CLAP_PLUGIN_FACTORY_ID))
+        return &factory;
+
+    if (equal (factoryId, CLAP_PRESET_DISCOVERY_FACTORY_ID)
+        || equal (factoryId, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT))
+        return &ClapPresetDiscovery::factory();
+
+    return nullptr;
 }
 
 const clap_plugin_descriptor& ClapFactory::descriptor() noexcept
