@@ -4,6 +4,7 @@
 
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
 
 #include <dlfcn.h>
@@ -298,6 +299,49 @@ bool Lv2TestHost::restoreState (const std::vector<StateProperty>& properties)
 bool Lv2TestHost::restoreStateFile (const std::string& path)
 {
     auto* const state = lilv_state_new_from_file (world, &uridMap, nullptr, path.c_str());
+
+    if (state == nullptr)
+        return false;
+
+    lilv_state_restore (state, instance, nullptr, nullptr, 0, featurePointers.data());
+    lilv_state_free (state);
+    return true;
+}
+
+std::vector<Lv2TestHost::Preset> Lv2TestHost::getPresets()
+{
+    std::vector<Preset> presets;
+
+    if (plugin == nullptr)
+        return presets;
+
+    auto* const presetClass = lilv_new_uri (world, LV2_PRESETS__Preset);
+    auto* const labelProperty = lilv_new_uri (world, LILV_NS_RDFS "label");
+    auto* const related = lilv_plugin_get_related (plugin, presetClass);
+
+    LILV_FOREACH (nodes, i, related)
+    {
+        const auto* const preset = lilv_nodes_get (related, i);
+        lilv_world_load_resource (world, preset);
+        auto* const label = lilv_world_get (world, preset, labelProperty, nullptr);
+        presets.push_back (
+            { lilv_node_as_uri (preset), label != nullptr ? lilv_node_as_string (label) : "" });
+        lilv_node_free (label);
+    }
+
+    lilv_nodes_free (related);
+    lilv_node_free (labelProperty);
+    lilv_node_free (presetClass);
+    std::sort (presets.begin(), presets.end(), [] (const auto& a, const auto& b) { return a.uri < b.uri; });
+    return presets;
+}
+
+bool Lv2TestHost::restorePreset (const std::string& uri)
+{
+    auto* const node = lilv_new_uri (world, uri.c_str());
+    lilv_world_load_resource (world, node);
+    auto* const state = lilv_state_new_from_world (world, &uridMap, node);
+    lilv_node_free (node);
 
     if (state == nullptr)
         return false;

@@ -37,6 +37,13 @@ public:
         }
     };
 
+    /** A preset as a host's preset menu shows it. */
+    struct Preset
+    {
+        std::string uri;
+        std::string label;
+    };
+
     Lv2TestHost (const std::string& pluginUri, double sampleRate, uint32_t maxBlockLength);
     ~Lv2TestHost();
 
@@ -62,6 +69,14 @@ public:
     /** Restores a state saved as Turtle (the state.ttl a host such as Ardour keeps beside its
         session) the way such hosts do: lilv reads it and hands it to the state interface. */
     bool restoreStateFile (const std::string& path);
+
+    /** The plug-in's presets as hosts list them: each pset:Preset that applies to it, its own file
+        loaded for its rdfs:label (empty where it has none), sorted by URI. */
+    std::vector<Preset> getPresets();
+
+    /** Restores the preset of that URI as hosts do: lilv reads its state from the world and hands
+        it to the state interface. False if lilv finds no such state. */
+    bool restorePreset (const std::string& uri);
 
     /** Instantiates the plug-in's first UI inside the X window; false if it could not. The host's
         own events (those of the window, say) are handled before each idle of the UI, as in the loop

@@ -134,7 +134,7 @@ namespace
         for (const auto& file : Lv2Bundle::folder.findChildFiles (juce::File::findFiles, false, "*.ttl"))
             arguments.add (file.getFullPathName());
 
-        ASSERT_EQ (arguments.size(), 4) << "manifest.ttl, dsp.ttl and ui.ttl";
+        ASSERT_EQ (arguments.size(), 14) << "manifest.ttl, dsp.ttl, ui.ttl and the ten presets";
         const auto result = run (arguments);
 
         EXPECT_EQ (result.exitCode, 0) << result.output;
