@@ -64,6 +64,10 @@ else()
 
     install(DIRECTORY presets/ DESTINATION share/brindle/presets COMPONENT brindle
             FILES_MATCHING PATTERN "*.xml")
+    # Where VST3 hosts look for the presets of every user.
+    install(DIRECTORY ${BRINDLE_VST3_PRESETS}/ DESTINATION share/vst3/presets/${BRINDLE_VENDOR}/${BRINDLE_NAME}
+            COMPONENT brindle FILE_PERMISSIONS ${BRINDLE_FILE_PERMISSIONS}
+            DIRECTORY_PERMISSIONS ${BRINDLE_DIRECTORY_PERMISSIONS} FILES_MATCHING PATTERN "*.vstpreset")
 
     # A package whose version has no Debian revision is a native one, whose changelog Debian
     # keeps as changelog.gz; its newest entry must name the version packaged.
@@ -98,7 +102,7 @@ else()
     set(CPACK_POST_BUILD_SCRIPTS ${BRINDLE_PACKAGE_FILES}/WithoutLdconfigScripts.cmake)
     set(BRINDLE_PACKAGE_FILE
         ${BRINDLE_PACKAGE_DIR}/brindle_${PROJECT_VERSION}_${BRINDLE_DEB_ARCHITECTURE}.deb)
-    set(packaged Brindle BrindleFormats_VST3 BrindleLv2 BrindleClap)
+    set(packaged Brindle BrindleFormats_VST3 BrindleLv2 BrindleClap brindle_vst3_presets)
 endif()
 
 set(CPACK_PACKAGE_NAME brindle)
@@ -115,7 +119,7 @@ adds no latency, and hosts keep its state in their projects.
 This package holds the plug-in for hosts that load VST 2.4 plug-ins from
 /usr/lib/vst, VST3 plug-ins from /usr/lib/vst3, LV2 plug-ins from
 /usr/lib/lv2 or CLAP plug-ins from /usr/lib/clap, and its factory presets in
-/usr/share/brindle/presets.")
+/usr/share/brindle/presets, and as VST3 presets in /usr/share/vst3/presets.")
 set(CPACK_COMPONENTS_ALL brindle)
 set(CPACK_STRIP_FILES ON)
 # The package lands in dist/, with CPack's work folder beside it.

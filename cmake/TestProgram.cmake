@@ -3,7 +3,7 @@
 # A GoogleTest program, held to our warnings, that may include every layer. PLUGINS names the
 # built plug-ins and tools it runs: each is built first, and its path reaches the sources under
 # one name (BRINDLE_PLUGIN_PATH, BRINDLE_VST3_BUNDLE, BRINDLE_LV2_BUNDLE and BRINDLE_LV2_BINARY,
-# BRINDLE_CLAP_PLUGIN, BRINDLE_HOST_TOOL). Its tests are registered with CTest, with PROPERTIES,
+# BRINDLE_CLAP_PLUGIN, BRINDLE_HOST_TOOL, BRINDLE_VST3_PRESETS). Its tests are registered with CTest, with PROPERTIES,
 # unless NO_DISCOVERY.
 function(brindle_add_test_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_DISCOVERY" "" "SOURCES;LIBRARIES;PLUGINS;DEFINITIONS;PROPERTIES")
@@ -37,6 +37,8 @@ function(brindle_add_test_program name)
             list(APPEND definitions BRINDLE_CLAP_PLUGIN="$<TARGET_FILE_NAME:BrindleClap>")
         elseif(plugin STREQUAL "BrindleClap")
             list(APPEND definitions BRINDLE_CLAP_PLUGIN="$<TARGET_FILE:BrindleClap>")
+        elseif(plugin STREQUAL "brindle_vst3_presets")
+            list(APPEND definitions BRINDLE_VST3_PRESETS="${BRINDLE_VST3_PRESETS}")
         elseif(plugin STREQUAL "brindle-host")
             list(APPEND definitions BRINDLE_HOST_TOOL="$<TARGET_FILE:brindle-host>")
         else()

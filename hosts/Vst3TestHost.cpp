@@ -248,6 +248,7 @@ bool Vst3TestHost::createInstance (const std::string& bundlePath)
             && std::strcmp (info.category, kVstAudioEffectClass) == 0)
         {
             componentClass = reinterpret_cast<const char*> (info.cid);
+            std::copy (std::begin (info.cid), std::end (info.cid), classId.begin());
             readClassInfo (i);
         }
 

@@ -64,6 +64,11 @@ public:
     const std::string& getClassName() const noexcept { return className; }
     const std::string& getClassVendor() const noexcept { return classVendor; }
 
+    using ClassId = std::array<char, 16>;
+
+    /** The audio effect's class ID as the factory gives it, which preset files name. */
+    const ClassId& getClassId() const noexcept { return classId; }
+
     /** The channel count of each audio bus the component has as input, or as output. */
     std::vector<int> getAudioBusChannels (bool inputs) const;
 
@@ -159,6 +164,7 @@ private:
 #endif
 
     std::string error, className, classVendor;
+    ClassId classId{};
     std::pair<int, int> viewSize{ 0, 0 };
     Module* module = nullptr;
     std::unique_ptr<Vst3ViewFrame> frame;

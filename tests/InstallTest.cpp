@@ -85,6 +85,7 @@ namespace
             addTree (buildFolder.getChildFile ("LV2/Brindle.lv2"), home.file (".lv2/Brindle.lv2"));
             addTree (buildFolder.getChildFile ("Brindle.clap"), home.file (".clap/Brindle.clap"));
             addTree (factoryPresets, presetsFolder());
+            addTree (juce::File (BRINDLE_VST3_PRESETS), home.file (".vst3/presets/Kestrel/Brindle"));
             return copies;
         }
 
@@ -179,6 +180,8 @@ namespace
     {
         ASSERT_EQ (run ({ "--install", buildFolder.getFullPathName() }).exitCode, 0);
         ASSERT_TRUE (record().deleteFile());
+        // Those installs had no VST3 preset files yet.
+        ASSERT_TRUE (home.file (".vst3/presets").deleteRecursively());
         const auto edited = presetsFolder().getChildFile ("mono.xml");
         ASSERT_TRUE (edited.replaceWithText ("<BrindleState M11=\"0.4\"/>"));
 

@@ -48,6 +48,10 @@ namespace
              juce::File (BRINDLE_FACTORY_PRESETS).findChildFiles (juce::File::findFiles, false, "*.xml"))
             files["usr/share/brindle/presets/" + preset.getFileName()] = preset;
 
+        for (const auto& preset :
+             juce::File (BRINDLE_VST3_PRESETS).findChildFiles (juce::File::findFiles, false, "*.vstpreset"))
+            files["usr/share/vst3/presets/Kestrel/Brindle/" + preset.getFileName()] = preset;
+
         files["usr/share/doc/brindle/copyright"] = packageSources.getChildFile ("copyright");
         files["usr/share/doc/brindle/changelog.gz"] = packageSources.getChildFile ("changelog");
         return files;
@@ -158,13 +162,15 @@ namespace
 
         for (const auto& line : juce::StringArray::fromLines (listing.output.trimEnd()))
         {
-            // MODE OWNER/GROUP SIZE DATE TIME PATH
-            auto fields = juce::StringArray::fromTokens (line, " ", "");
+            // MODE OWNER/GROUP SIZE DATE TIME PATH, where the VST3 presets' paths hold spaces.
+            auto fields =
+                juce::StringArray::fromTokens (line.upToFirstOccurrenceOf (" ./", false, false), " ", "");
             fields.removeEmptyStrings();
-            EXPECT_EQ (fields.size(), 6) << line;
+            EXPECT_EQ (fields.size(), 5) << line;
+            EXPECT_TRUE (line.contains (" ./")) << line;
 
-            if (fields.size() == 6)
-                entries[fields[5].fromFirstOccurrenceOf ("./", false, false).trimCharactersAtEnd ("/")] = {
+            if (fields.size() == 5)
+                entries[line.fromFirstOccurrenceOf (" ./", false, false).trimCharactersAtEnd ("/")] = {
                     fields[0],
                     fields[1]
                 };

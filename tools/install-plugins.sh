@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the built plug-ins into the folders Linux hosts search and the factory presets into
-# the folder where the preset bar starts, printing each file; or removes what it installed. A
+# Installs the built plug-ins into the folders Linux hosts search, the factory presets into
+# the folder where the preset bar starts and their VST3 preset files where VST3 hosts look for
+# them, printing each file; or removes what it installed. A
 # record of each file's content and of the folders it made lets the removal take only files that
 # are still as installed and folders it made that are then empty. A file changed since is the
 # user's: it is kept, and named, by both steps.
@@ -22,6 +23,7 @@ documents_folder() {
 }
 
 PRESETS_DIR="$(documents_folder)/Brindle"
+VST3_PRESETS_DIR="$HOME/.vst3/presets/Kestrel/Brindle"
 PLUGINS=("Brindle.so:$HOME/.vst/Brindle.so"
          "VST3/Brindle.vst3:$HOME/.vst3/Brindle.vst3"
          "LV2/Brindle.lv2:$HOME/.lv2/Brindle.lv2"
@@ -122,8 +124,12 @@ case "${1:-}" in
         for plugin in "${PLUGINS[@]}"; do
             [ -e "$build_dir/${plugin%%:*}" ] || { echo "$build_dir/${plugin%%:*} is not built" >&2; exit 1; }
         done
+        [ -d "$build_dir/VST3Presets" ] || { echo "$build_dir/VST3Presets is not built" >&2; exit 1; }
         for plugin in "${PLUGINS[@]}"; do install_tree "$build_dir/${plugin%%:*}" "${plugin#*:}"; done
         for preset in presets/*.xml; do install_preset "$preset" "$PRESETS_DIR/$(basename "$preset")"; done
+        for preset in "$build_dir"/VST3Presets/*.vstpreset; do
+            install_preset "$preset" "$VST3_PRESETS_DIR/$(basename "$preset")"
+        done
         # The folders made by an earlier install are still the step's own.
         if [ -f "$RECORD" ]; then grep '^folder ' "$RECORD" >>"$NEW_RECORD" || true; fi
         make_folder "$(dirname "$RECORD")"
