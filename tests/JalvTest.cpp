@@ -100,12 +100,26 @@ namespace
         return folder;
     }
 
+    /** A state jalv starts the plug-in in, and the matrix the recording must show. */
     struct StateCase
     {
         juce::String name;
-        juce::File folder;
+        juce::StringArray jalvCommand;
         double m[2][2];
     };
+
+    /** Console jalv, loading a state folder (-l). */
+    juce::StringArray jalvLoading (const juce::File& folder)
+    {
+        return { "jalv", "-x", "-n", jalvClient, "-l", folder.getFullPathName(), Lv2ToolTarget::uri() };
+    }
+
+    /** jalv.gtk3, whose -p takes a preset's URI (console jalv has no such option), with its
+        generic UI: a window of no controls, since the plug-in has none. */
+    juce::StringArray jalvWithPreset (const juce::String& presetUri)
+    {
+        return { "jalv.gtk3", "-x", "--jack-name", jalvClient, "-g", "-p", presetUri, Lv2ToolTarget::uri() };
+    }
 
     std::vector<StateCase> stateCases (const TempFolder& temp)
     {
@@ -114,15 +128,25 @@ namespace
         if (!Lv2ToolTarget::isBrindle())
             return swapState.isEmpty() ? std::vector<StateCase>()
                                        : std::vector<StateCase>{ { "swap",
-                                                                   juce::File (swapState),
+                                                                   jalvLoading (juce::File (swapState)),
                                                                    { { 0.0, 1.0 }, { 1.0, 0.0 } } } };
 
-        return { { "swap preset",
-                   stateFolderOf (temp, factoryPresets.getChildFile ("swap.xml")),
-                   { { 0.0, 1.0 }, { 1.0, 0.0 } } },
-                 { "Ardour's saved state",
-                   fixtures.getChildFile ("ardour-session/plugins/191/state1"),
-                   { { 0.25, -1.5 }, { 2.0, 0.001 } } } };
+        std::vector<StateCase> cases{
+            { "swap preset file",
+              jalvLoading (stateFolderOf (temp, factoryPresets.getChildFile ("swap.xml"))),
+              { { 0.0, 1.0 }, { 1.0, 0.0 } } },
+            { "Ardour's saved state",
+              jalvLoading (fixtures.getChildFile ("ardour-session/plugins/191/state1")),
+              { { 0.25, -1.5 }, { 2.0, 0.001 } } }
+        };
+
+        // The bundle's own factory preset, by its URI, as a host's preset menu loads it.
+        if (std::getenv ("DISPLAY") != nullptr && isInstalled ("jalv.gtk3"))
+            cases.push_back ({ "the bundle's Mono preset",
+                               jalvWithPreset (Lv2ToolTarget::uri() + "/presets#mono"),
+                               { { 0.5, 0.5 }, { 0.5, 0.5 } } });
+
+        return cases;
     }
 
     // A sine source feeds jalv, and jack_rec records both in the same cycles: the file's first
@@ -152,14 +176,7 @@ namespace
         for (const auto& state : states)
         {
             SCOPED_TRACE (state.name);
-            BackgroundProcess jalv ({ "jalv",
-                                      "-x",
-                                      "-n",
-                                      jalvClient,
-                                      "-l",
-                                      state.folder.getFullPathName(),
-                                      Lv2ToolTarget::uri() },
-                                    temp.file ("jalv.log"));
+            BackgroundProcess jalv (state.jalvCommand, temp.file ("jalv.log"));
             const auto ports = waitForAudioPorts (jalvClient, jalv);
             ASSERT_EQ (ports.inputs.size(), 2) << jalv.output();
             ASSERT_EQ (ports.outputs.size(), 2) << jalv.output();
