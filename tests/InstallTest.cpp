@@ -1,3 +1,4 @@
+#include "core/BrindleIdentity.h"
 #include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 
@@ -85,7 +86,10 @@ namespace
             addTree (buildFolder.getChildFile ("LV2/Brindle.lv2"), home.file (".lv2/Brindle.lv2"));
             addTree (buildFolder.getChildFile ("Brindle.clap"), home.file (".clap/Brindle.clap"));
             addTree (factoryPresets, presetsFolder());
-            addTree (juce::File (BRINDLE_VST3_PRESETS), home.file (".vst3/presets/Kestrel/Brindle"));
+            // Where VST3 hosts look for the vendor's and the plug-in's presets.
+            addTree (juce::File (BRINDLE_VST3_PRESETS),
+                     home.file (".vst3/presets/" + juce::String (BrindleIdentity::vendor) + "/"
+                                + BrindleIdentity::name));
             return copies;
         }
 

@@ -50,7 +50,8 @@ namespace
 
         for (const auto& preset :
              juce::File (BRINDLE_VST3_PRESETS).findChildFiles (juce::File::findFiles, false, "*.vstpreset"))
-            files["usr/share/vst3/presets/Kestrel/Brindle/" + preset.getFileName()] = preset;
+            files["usr/share/vst3/presets/" + juce::String (BrindleIdentity::vendor) + "/"
+                  + BrindleIdentity::name + "/" + preset.getFileName()] = preset;
 
         files["usr/share/doc/brindle/copyright"] = packageSources.getChildFile ("copyright");
         files["usr/share/doc/brindle/changelog.gz"] = packageSources.getChildFile ("changelog");
