@@ -89,7 +89,8 @@ what="the plug-ins and brindle-host"
 build_step "$what" "$LOGS/build.log" "$BUILD_DIR"
 if $windows; then
     build_step "Brindle.dll, Brindle.vst3 and Brindle.clap" "$LOGS/windows-build.log" "$BUILD_DIR/windows" \
-               -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
+               -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+               -DBRINDLE_NATIVE_BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 fi
 if $dist; then
     for file in "$BUILD_DIR"/dist/*.deb "$BUILD_DIR"/windows/dist/*.zip; do

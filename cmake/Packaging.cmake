@@ -1,5 +1,5 @@
 # What users install: on Linux a Debian package of the four plug-in formats, on Windows a zip of
-# Brindle.dll, Brindle.clap and the Brindle.vst3 bundle. `cmake --build BUILD --target brindle_dist`
+# Brindle.dll, Brindle.clap, the Brindle.vst3 bundle and the factory presets. `cmake --build BUILD --target brindle_dist`
 # makes it in BUILD/dist with CPack.
 # Every rule is of one component, so that install rules of other projects built here (none
 # today) never end up in a package.
@@ -26,6 +26,41 @@ if(WIN32)
             LIBRARY DESTINATION "${vst3_bundle_name}/$<PATH:RELATIVE_PATH,$<TARGET_FILE_DIR:BrindleFormats_VST3>,${BRINDLE_VST3_BUNDLE}>"
             PERMISSIONS ${BRINDLE_FILE_PERMISSIONS} COMPONENT brindle)
     install(DIRECTORY presets/ DESTINATION presets COMPONENT brindle FILES_MATCHING PATTERN "*.xml")
+    # The .vstpreset files are the native build's: they are written through a loaded Brindle.vst3,
+    # which this build cannot run, and their component state is the same bytes on both platforms.
+    # They sit in the zip as in the shared folder, %PROGRAMDATA%\VST3 Presets, where hosts look.
+    set(BRINDLE_NATIVE_BUILD_DIR "" CACHE PATH
+        "The native build folder whose VST3Presets/ the zip takes (build.sh passes it)")
+    set(native_presets ${BRINDLE_NATIVE_BUILD_DIR}/VST3Presets)
+    set(BRINDLE_ZIP_VST3_PRESETS "VST3 Presets/${BRINDLE_VENDOR}/${BRINDLE_NAME}")
+    set(missing)
+    foreach(label IN LISTS BRINDLE_FACTORY_PRESET_LABELS)
+        if(NOT EXISTS "${native_presets}/${label}.vstpreset")
+            list(APPEND missing "${label}.vstpreset")
+        endif()
+    endforeach()
+    set(how "Build the native tree first, then pass its folder, as ./build.sh --windows does: -DBRINDLE_NATIVE_BUILD_DIR=/path/to/build")
+    if(NOT BRINDLE_NATIVE_BUILD_DIR)
+        message(FATAL_ERROR "The Windows zip takes the VST3 preset files from the native build, "
+                "but BRINDLE_NATIVE_BUILD_DIR is not set. ${how}")
+    elseif(missing)
+        list(JOIN missing ", " missing)
+        message(FATAL_ERROR "The Windows zip takes the VST3 preset files from the native build, "
+                "but ${native_presets} lacks ${missing}. ${how}")
+    endif()
+    # Copied into this tree, so that a native rebuild of a preset reaches the next zip.
+    set(vst3_presets)
+    foreach(label IN LISTS BRINDLE_FACTORY_PRESET_LABELS)
+        set(preset "${BRINDLE_VST3_PRESETS}/${label}.vstpreset")
+        add_custom_command(OUTPUT ${preset}
+            COMMAND ${CMAKE_COMMAND} -E copy "${native_presets}/${label}.vstpreset" ${preset}
+            DEPENDS "${native_presets}/${label}.vstpreset"
+            VERBATIM)
+        list(APPEND vst3_presets ${preset})
+    endforeach()
+    add_custom_target(brindle_vst3_presets ALL DEPENDS ${vst3_presets})
+    install(FILES ${vst3_presets} DESTINATION ${BRINDLE_ZIP_VST3_PRESETS}
+            PERMISSIONS ${BRINDLE_FILE_PERMISSIONS} COMPONENT brindle)
     # Notepad before Windows 10 shows a file with bare line feeds as one line.
     configure_file(${BRINDLE_PACKAGE_FILES}/README.txt.in ${CMAKE_BINARY_DIR}/package/README.txt
                    @ONLY NEWLINE_STYLE CRLF)
@@ -36,7 +71,7 @@ if(WIN32)
     # The files sit at the top of the archive, since Windows' "Extract All" makes a folder itself.
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
     set(BRINDLE_PACKAGE_FILE ${BRINDLE_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
-    set(packaged Brindle BrindleClap BrindleFormats_VST3)
+    set(packaged Brindle BrindleClap BrindleFormats_VST3 brindle_vst3_presets)
 else()
     # The binaries go through install(TARGETS), whose copies CPack strips; the bundles' other
     # files, the Turtle that JUCE's VST3 helper and our configure step write, are copied as the

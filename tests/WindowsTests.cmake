@@ -36,7 +36,8 @@ add_test(NAME brindle_dist_zip COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_B
 set_tests_properties(brindle_dist_zip PROPERTIES FIXTURES_SETUP brindle_zip TIMEOUT 300)
 add_test(NAME brindle_zip_contents
          COMMAND ${PROJECT_SOURCE_DIR}/tests/package-zip-test.sh --contents ${BRINDLE_PACKAGE_FILE}
-                 ${PROJECT_SOURCE_DIR}/presets ${CMAKE_OBJDUMP})
+                 ${PROJECT_SOURCE_DIR}/presets ${CMAKE_OBJDUMP} ${BRINDLE_NATIVE_BUILD_DIR}/VST3Presets
+                 ${BRINDLE_ZIP_VST3_PRESETS} ${BRINDLE_FACTORY_PRESET_LABELS})
 add_test(NAME brindle_zip_dll_loads_under_wine
          COMMAND ${PROJECT_SOURCE_DIR}/tests/package-zip-test.sh --load ${BRINDLE_PACKAGE_FILE}
                  $<TARGET_FILE:brindle_windows_host_tests> ${CMAKE_BINARY_DIR}/wine-prefix-zip)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The Windows zip as a user gets it, unpacked into a fresh folder.
-#   --contents: it holds exactly Brindle.dll, Brindle.clap, the Brindle.vst3 bundle, README.txt and
-#     the factory presets in presets/; the presets are the factory's, the README has Windows line
-#     ends, and the three binaries are stripped yet export their entries and import Windows' own
-#     libraries only.
+#   --contents: it holds exactly Brindle.dll, Brindle.clap, the Brindle.vst3 bundle, README.txt,
+#     the factory presets in presets/ and one LABEL.vstpreset for each label of the table in
+#     VST3_FOLDER (the shared folder's layout, "VST3 Presets/VENDOR/NAME"); the presets are the
+#     factory's and the .vstpreset files the native build's, the README has Windows line ends, and
+#     the three binaries are stripped yet export their entries and import Windows' own libraries
+#     only.
 #   --load: the unpacked DLL, Brindle.clap and bundle pass the binding, CLAP and VST3 tests of the
 #     Windows host test program under wine. The program runs in a folder of its own, without a
 #     plug-in beside it or in the working folder (which LoadLibrary searches too), so the unpacked
 #     ones are the only ones it can load.
-#   tests/package-zip-test.sh --contents ZIP PRESETS_DIR OBJDUMP
+#   tests/package-zip-test.sh --contents ZIP PRESETS_DIR OBJDUMP VST3_PRESETS_DIR VST3_FOLDER LABEL...
 #   tests/package-zip-test.sh --load ZIP HOST_TESTS.exe WINE_PREFIX
 set -euo pipefail
 
@@ -28,13 +30,25 @@ case $mode in
     --contents)
         presets=$3
         objdump=$4
+        vst3_presets=$5
+        vst3_folder=$6
+        labels=("${@:7}")
         failed=0
+        if [ ${#labels[@]} -eq 0 ]; then
+            echo "no preset label given"
+            exit 2
+        fi
 
         expected=$({
             printf '%s\n' Brindle.dll Brindle.clap README.txt presets/ Brindle.vst3/ \
                 Brindle.vst3/Contents/ Brindle.vst3/Contents/x86_64-win/ \
                 Brindle.vst3/Contents/x86_64-win/Brindle.vst3
             for preset in "$presets"/*.xml; do echo "presets/$(basename "$preset")"; done
+            # The folder and each one above it, as the archive lists them.
+            folder=
+            IFS=/ read -ra parts <<<"$vst3_folder"
+            for part in "${parts[@]}"; do folder+="$part/"; echo "$folder"; done
+            for label in "${labels[@]}"; do echo "$vst3_folder/$label.vstpreset"; done
         } | sort)
         if ! diff <(echo "$expected") <(cmake -E tar tf "$zip" | sort); then
             echo "the archive's entries (>) differ from the expected ones (<)"
@@ -43,6 +57,9 @@ case $mode in
 
         for preset in "$presets"/*.xml; do
             cmp "$preset" "$work/unpacked/presets/$(basename "$preset")" || failed=1
+        done
+        for label in "${labels[@]}"; do
+            cmp "$vst3_presets/$label.vstpreset" "$work/unpacked/$vst3_folder/$label.vstpreset" || failed=1
         done
 
         readme=$work/unpacked/README.txt
@@ -85,7 +102,8 @@ case $mode in
         done
         ;;
     *)
-        echo "usage: $0 --contents ZIP PRESETS_DIR OBJDUMP | --load ZIP HOST_TESTS.exe WINE_PREFIX" >&2
+        echo "usage: $0 --contents ZIP PRESETS_DIR OBJDUMP VST3_PRESETS_DIR VST3_FOLDER LABEL... |" \
+             "--load ZIP HOST_TESTS.exe WINE_PREFIX" >&2
         exit 2
         ;;
 esac
