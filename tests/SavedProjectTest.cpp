@@ -176,4 +176,92 @@ namespace
                                    .getChildFile ("state.ttl");
         expectCoefficients (xmlOf (stateStringIn (stateFile)).get(), { { 0.25, -1.5 }, { 2.0, 0.001 } });
     }
+
+    // Ardour lists an LV2 plug-in's presets from its bundle through lilv and restores one into
+    // the plug-in; the session it saves then holds the state the plug-in gives back.
+    TEST_F (SavedProjects, ArdourListsTheFactoryPresetsAndLoadsSwap)
+    {
+        SKIP_IF_OTHER_PROGRAMS_CANNOT_LOAD_THIS_BUILD();
+
+        if (!isInstalled ("ardour7-lua"))
+            GTEST_SKIP() << "ardour7-lua (ardour) is not installed";
+
+        juce::StringArray labels;
+
+        for (const auto& entry : juce::StringArray::fromTokens (BRINDLE_FACTORY_PRESET_TABLE, "|", ""))
+            labels.add (entry.fromFirstOccurrenceOf ("=", false, false));
+
+        ASSERT_EQ (labels.size(), 10) << BRINDLE_FACTORY_PRESET_TABLE;
+        labels.sort (false);
+
+        const TempFolder temp;
+        const auto home = temp.file ("home"), session = temp.file ("session");
+        ASSERT_TRUE (home.createDirectory());
+        const auto script = temp.write (
+            "presets.lua",
+            "assert (create_session (\"" + session.getFullPathName()
+                + "\", \"presets\", 48000))\n"
+                  "local track = Session:new_audio_track (2, 2, nil, 1, \"t\", "
+                  "ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()\n"
+                  "local p = ARDOUR.LuaAPI.new_plugin (Session, \""
+                + juce::String (pluginUri)
+                + "\", ARDOUR.PluginType.LV2, \"\")\n"
+                  "assert (not p:isnil (), \"Ardour found no Brindle.lv2\")\n"
+                  "assert (track:add_processor_by_index (p, 0, nil, true))\n"
+                  "local plugin = p:to_insert ():plugin (0)\n"
+                  "for r in plugin:get_info ():get_presets (false):iter () do\n"
+                  "  print (\"preset\\t\" .. r.label .. \"\\t\" .. r.uri)\n"
+                  "end\n"
+                  "assert (plugin:load_preset (plugin:preset_by_label (\"Swap\")), \"Swap did not load\")\n"
+                  "Session:save_state (\"\", false, false, false, false, false)\n"
+                  "close_session ()\n");
+        // A home and configuration of its own, and the build's bundle the only LV2 plug-in.
+        const auto folder = home.getFullPathName();
+        const auto run =
+            ChildRun::of ({ "env",
+                            "HOME=" + folder,
+                            "XDG_CONFIG_HOME=" + folder + "/.config",
+                            "XDG_CACHE_HOME=" + folder + "/.cache",
+                            "XDG_DATA_HOME=" + folder + "/.local/share",
+                            "LV2_PATH=" + Lv2Bundle::folder.getParentDirectory().getFullPathName(),
+                            "ardour7-lua",
+                            script.getFullPathName() },
+                          true,
+                          120000);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        juce::StringArray listed;
+
+        for (const auto& line : run.lines())
+            if (line.startsWith ("preset\t"))
+            {
+                const auto fields = juce::StringArray::fromTokens (line, "\t", "");
+                ASSERT_EQ (fields.size(), 3) << line;
+                EXPECT_TRUE (fields[2].startsWith (juce::String (pluginUri) + "/presets#")) << line;
+                listed.add (fields[1]);
+            }
+
+        listed.sort (false);
+        EXPECT_EQ (listed, labels) << run.output;
+
+        const auto xml = juce::parseXML (session.getChildFile ("presets.ardour"));
+        ASSERT_NE (xml, nullptr) << run.output;
+        const juce::XmlElement* processor = nullptr;
+
+        if (const auto* routes = xml->getChildByName ("Routes"))
+            for (auto* route : routes->getChildWithTagNameIterator ("Route"))
+                for (auto* p : route->getChildWithTagNameIterator ("Processor"))
+                    if (p->getStringAttribute ("unique-id") == juce::String (pluginUri))
+                        processor = p;
+
+        ASSERT_NE (processor, nullptr) << run.output;
+        const auto* lv2 = processor->getChildByName ("lv2");
+        ASSERT_NE (lv2, nullptr);
+        EXPECT_EQ (lv2->getStringAttribute ("last-preset-uri"), juce::String (pluginUri) + "/presets#swap");
+        const auto stateFile = session.getChildFile ("plugins")
+                                   .getChildFile (processor->getStringAttribute ("id"))
+                                   .getChildFile (lv2->getStringAttribute ("state-dir"))
+                                   .getChildFile ("state.ttl");
+        expectCoefficients (xmlOf (stateStringIn (stateFile)).get(), { { 0.0, 1.0 }, { 1.0, 0.0 } });
+    }
 } // namespace
