@@ -137,6 +137,22 @@ namespace
 
     // Ardour restores the session's state into the plug-in and, saving, asks the plug-in for its
     // state again: it keeps the old state folder if the two are equal and writes a new one if not.
+    /** ardour7-lua running the script in a home and configuration of its own, with more of the
+        environment as given: Ardour keeps its settings and caches where XDG_* name them. */
+    ChildRun runArdourLua (const juce::File& script,
+                           const juce::String& home,
+                           const juce::StringArray& environment = {})
+    {
+        juce::StringArray command{ "env",
+                                   "HOME=" + home,
+                                   "XDG_CONFIG_HOME=" + home + "/.config",
+                                   "XDG_CACHE_HOME=" + home + "/.cache",
+                                   "XDG_DATA_HOME=" + home + "/.local/share" };
+        command.addArray (environment);
+        command.addArray ({ "ardour7-lua", script.getFullPathName() });
+        return ChildRun::of (command, true, 120000);
+    }
+
     // Either way the session then names the folder that holds what the plug-in saved.
     TEST_F (SavedProjects, ArdourLoadsTheSessionAndSavesTheSameCoefficients)
     {
@@ -153,7 +169,7 @@ namespace
                                             + "\", \"brindle-session\"))\n"
                                               "Session:save_state (\"\", false, false, false, false, false)\n"
                                               "close_session ()\n");
-        const auto run = ChildRun::of ({ "ardour7-lua", script.getFullPathName() }, true, 120000);
+        const auto run = runArdourLua (script, temp.file ("home").getFullPathName());
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         const auto xml = juce::parseXML (session.getChildFile ("brindle-session.ardour"));
@@ -216,18 +232,10 @@ namespace
                   "Session:save_state (\"\", false, false, false, false, false)\n"
                   "close_session ()\n");
         // A home and configuration of its own, and the build's bundle the only LV2 plug-in.
-        const auto folder = home.getFullPathName();
         const auto run =
-            ChildRun::of ({ "env",
-                            "HOME=" + folder,
-                            "XDG_CONFIG_HOME=" + folder + "/.config",
-                            "XDG_CACHE_HOME=" + folder + "/.cache",
-                            "XDG_DATA_HOME=" + folder + "/.local/share",
-                            "LV2_PATH=" + Lv2Bundle::folder.getParentDirectory().getFullPathName(),
-                            "ardour7-lua",
-                            script.getFullPathName() },
-                          true,
-                          120000);
+            runArdourLua (script,
+                          home.getFullPathName(),
+                          { "LV2_PATH=" + Lv2Bundle::folder.getParentDirectory().getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         juce::StringArray listed;
