@@ -153,6 +153,31 @@ namespace
         return ChildRun::of (command, true, 120000);
     }
 
+    /** Brindle.lv2's processor in an Ardour session document; null if no route holds one. */
+    const juce::XmlElement* brindleProcessorIn (const juce::XmlElement& session)
+    {
+        const juce::XmlElement* processor = nullptr;
+
+        if (const auto* routes = session.getChildByName ("Routes"))
+            for (auto* route : routes->getChildWithTagNameIterator ("Route"))
+                for (auto* p : route->getChildWithTagNameIterator ("Processor"))
+                    if (p->getStringAttribute ("unique-id") == juce::String (pluginUri))
+                        processor = p;
+
+        return processor;
+    }
+
+    /** The state.ttl Ardour wrote for the processor, in the session's folder. */
+    juce::File lv2StateFileOf (const juce::File& session,
+                               const juce::XmlElement& processor,
+                               const juce::XmlElement& lv2)
+    {
+        return session.getChildFile ("plugins")
+            .getChildFile (processor.getStringAttribute ("id"))
+            .getChildFile (lv2.getStringAttribute ("state-dir"))
+            .getChildFile ("state.ttl");
+    }
+
     // Either way the session then names the folder that holds what the plug-in saved.
     TEST_F (SavedProjects, ArdourLoadsTheSessionAndSavesTheSameCoefficients)
     {
@@ -174,23 +199,12 @@ namespace
 
         const auto xml = juce::parseXML (session.getChildFile ("brindle-session.ardour"));
         ASSERT_NE (xml, nullptr);
-        const auto* routes = xml->getChildByName ("Routes");
-        ASSERT_NE (routes, nullptr);
-        const juce::XmlElement* processor = nullptr;
-
-        for (auto* route : routes->getChildWithTagNameIterator ("Route"))
-            for (auto* p : route->getChildWithTagNameIterator ("Processor"))
-                if (p->getStringAttribute ("unique-id") == juce::String (pluginUri))
-                    processor = p;
-
+        const auto* processor = brindleProcessorIn (*xml);
         ASSERT_NE (processor, nullptr) << run.output;
         const auto* lv2 = processor->getChildByName ("lv2");
         ASSERT_NE (lv2, nullptr);
-        const auto stateFile = session.getChildFile ("plugins")
-                                   .getChildFile (processor->getStringAttribute ("id"))
-                                   .getChildFile (lv2->getStringAttribute ("state-dir"))
-                                   .getChildFile ("state.ttl");
-        expectCoefficients (xmlOf (stateStringIn (stateFile)).get(), { { 0.25, -1.5 }, { 2.0, 0.001 } });
+        expectCoefficients (xmlOf (stateStringIn (lv2StateFileOf (session, *processor, *lv2))).get(),
+                            { { 0.25, -1.5 }, { 2.0, 0.001 } });
     }
 
     // Ardour lists an LV2 plug-in's presets from its bundle through lilv and restores one into
@@ -254,22 +268,12 @@ namespace
 
         const auto xml = juce::parseXML (session.getChildFile ("presets.ardour"));
         ASSERT_NE (xml, nullptr) << run.output;
-        const juce::XmlElement* processor = nullptr;
-
-        if (const auto* routes = xml->getChildByName ("Routes"))
-            for (auto* route : routes->getChildWithTagNameIterator ("Route"))
-                for (auto* p : route->getChildWithTagNameIterator ("Processor"))
-                    if (p->getStringAttribute ("unique-id") == juce::String (pluginUri))
-                        processor = p;
-
+        const auto* processor = brindleProcessorIn (*xml);
         ASSERT_NE (processor, nullptr) << run.output;
         const auto* lv2 = processor->getChildByName ("lv2");
         ASSERT_NE (lv2, nullptr);
         EXPECT_EQ (lv2->getStringAttribute ("last-preset-uri"), juce::String (pluginUri) + "/presets#swap");
-        const auto stateFile = session.getChildFile ("plugins")
-                                   .getChildFile (processor->getStringAttribute ("id"))
-                                   .getChildFile (lv2->getStringAttribute ("state-dir"))
-                                   .getChildFile ("state.ttl");
-        expectCoefficients (xmlOf (stateStringIn (stateFile)).get(), { { 0.0, 1.0 }, { 1.0, 0.0 } });
+        expectCoefficients (xmlOf (stateStringIn (lv2StateFileOf (session, *processor, *lv2))).get(),
+                            { { 0.0, 1.0 }, { 1.0, 0.0 } });
     }
 } // namespace
