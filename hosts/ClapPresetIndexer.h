@@ -1,6 +1,7 @@
 #pragma once
 
-#include <clap/clap.h>
+#include <clap/entry.h>
+#include <clap/factory/preset-discovery.h>
 
 #include <cstdint>
 #include <optional>

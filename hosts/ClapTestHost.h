@@ -6,7 +6,19 @@
 #include "ClapFdLoop.h"
 #endif
 
-#include <clap/clap.h>
+// The SDK's parts a host of this plug-in uses; the repository keeps only those.
+#include <clap/entry.h>
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/posix-fd-support.h>
+#include <clap/ext/preset-load.h>
+#include <clap/ext/state.h>
+#include <clap/ext/timer-support.h>
+#include <clap/factory/plugin-factory.h>
+#include <clap/factory/preset-discovery.h>
+#include <clap/host.h>
+#include <clap/plugin.h>
 
 #include <cstddef>
 #include <cstdint>

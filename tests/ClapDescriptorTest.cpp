@@ -2,6 +2,11 @@
 #include "hosts/ClapTestHost.h"
 #include "tests/ClapPlugin.h"
 
+// Extensions Brindle must not offer.
+#include <clap/ext/note-ports.h>
+#include <clap/ext/params.h>
+#include <clap/ext/tail.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
