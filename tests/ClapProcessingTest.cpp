@@ -29,7 +29,7 @@ namespace
             }
         }
 
-        // Copies are for comparing samples; their channels are the original's.
+        // A copy's channels still point at the original's samples, so a copy serves for comparing only.
         std::vector<float> left, right;
         std::array<float*, 2> channels{ left.data(), right.data() };
     };
