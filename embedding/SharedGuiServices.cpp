@@ -1,10 +1,17 @@
 #include "SharedGuiServices.h"
 
+#include "HostDisplayAtoms.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 namespace
 {
     int users = 0;
+
+    // Made with the first instance, so that they exist before a host opens a window for one.
+    std::unique_ptr<HostDisplayAtoms> displayAtoms;
 
     // Only what was started here is shut down again: a process that already runs JUCE keeps it.
     bool startedHere = false;
@@ -24,12 +31,16 @@ void SharedGuiServices::addUser()
         startedHere = true;
     }
 
-    ++users;
+    if (users++ == 0)
+        displayAtoms = std::make_unique<HostDisplayAtoms>();
 }
 
 void SharedGuiServices::removeUser()
 {
-    if (--users == 0 && startedHere)
+    if (--users == 0)
+        displayAtoms.reset();
+
+    if (users == 0 && startedHere)
     {
         juce::shutdownJuce_GUI();
         startedHere = false;

@@ -4,6 +4,7 @@
 
 /** JUCE's GUI services, which every plug-in instance of the process shares: the first instance
     starts them unless the process runs them already, and the last one shuts down what was started.
+    The instances also share the atoms made on the host's display (HostDisplayAtoms).
 
     Hosts create and close instances on whatever threads they like, so hold lock() while making or
     deleting an instance and around these calls: no start or stop overlaps another. makeUser and

@@ -28,10 +28,6 @@ void WindowManagerAtoms::makeSureTheyExist()
     if (display == nullptr || hasEveryAtom (windowSystem->getAtoms()))
         return;
 
-    // The names JUCE reads once, when it opens the display, without creating them.
-    const char* names[] = { "WM_PROTOCOLS",        "WM_TAKE_FOCUS",   "WM_DELETE_WINDOW",
-                            "_NET_WM_PING",        "WM_CHANGE_STATE", "WM_STATE",
-                            "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",   "_NET_WM_STATE_HIDDEN" };
     auto& x11 = *juce::X11Symbols::getInstance();
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;

@@ -10,6 +10,12 @@
 */
 struct WindowManagerAtoms
 {
+    /** The names JUCE reads once, when it opens the display, without creating them. */
+    static constexpr const char* names[] = {
+        "WM_PROTOCOLS", "WM_TAKE_FOCUS",       "WM_DELETE_WINDOW", "_NET_WM_PING",        "WM_CHANGE_STATE",
+        "WM_STATE",     "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",    "_NET_WM_STATE_HIDDEN"
+    };
+
     /** Call on the message thread before an editor goes on the desktop. */
     static void makeSureTheyExist();
 };

@@ -483,7 +483,11 @@ bool Vst3TestHost::openEditor()
     else
     {
         viewSize = { rect.getWidth(), rect.getHeight() };
+#if defined(_WIN32)
         hostWindow = std::make_unique<HostWindow> (viewSize.first, viewSize.second);
+#else
+        hostWindow = std::make_unique<HostWindow> (viewSize.first, viewSize.second, hostWindowFocus);
+#endif
 
         if (!hostWindow->isOpen())
             error = openErrorOf (*hostWindow);

@@ -108,6 +108,11 @@ public:
         gives. False, with getError() saying why, if any step fails. */
     bool openEditor();
 
+#if !defined(_WIN32)
+    /** What the host windows of later openEditor calls do with the X focus. */
+    void setHostWindowFocus (XHostWindow::Focus focus) noexcept { hostWindowFocus = focus; }
+#endif
+
     /** removed(), setFrame (nullptr) and release, then the host window goes. */
     void closeEditor();
 
@@ -174,4 +179,7 @@ private:
     bool connected = false;
     Steinberg::IPlugView* view = nullptr;
     std::unique_ptr<HostWindow> hostWindow;
+#if !defined(_WIN32)
+    XHostWindow::Focus hostWindowFocus = XHostWindow::Focus::passesItOn;
+#endif
 };

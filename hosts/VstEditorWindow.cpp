@@ -10,7 +10,7 @@ namespace
     constexpr auto settlePause = std::chrono::milliseconds (50);
 } // namespace
 
-VstEditorWindow::VstEditorWindow (const VstInstance& i)
+VstEditorWindow::VstEditorWindow (const VstInstance& i, XHostWindow::Focus focus)
     : instance (i)
 {
     vst::ERect* rect = nullptr;
@@ -21,7 +21,7 @@ VstEditorWindow::VstEditorWindow (const VstInstance& i)
         return;
     }
 
-    host = std::make_unique<XHostWindow> (rect->right - rect->left, rect->bottom - rect->top);
+    host = std::make_unique<XHostWindow> (rect->right - rect->left, rect->bottom - rect->top, focus);
 
     if (!host->isOpen())
         openError = host->getOpenError();
@@ -64,16 +64,23 @@ std::chrono::steady_clock::duration VstEditorWindow::idleFor (std::chrono::milli
     return longest;
 }
 
+bool VstEditorWindow::idleUntil (const std::function<bool()>& condition,
+                                 std::chrono::milliseconds timeout) const
+{
+    return open
+           && EditorIdleLoop::runUntil (
+               timeout,
+               [this] { idleOnce(); },
+               condition);
+}
+
 bool VstEditorWindow::idleUntilPainted (std::chrono::milliseconds timeout) const
 {
     if (!open)
         return false;
 
     const auto right = host->getWidth() - 1, bottom = host->getHeight() - 1;
-    return EditorIdleLoop::runUntil (
-        timeout,
-        [this] { idleOnce(); },
-        [&] { return showsEditorAt (0, 0) && showsEditorAt (right, bottom); });
+    return idleUntil ([&] { return showsEditorAt (0, 0) && showsEditorAt (right, bottom); }, timeout);
 }
 
 XHostWindow::Pixels VstEditorWindow::idleUntilSettled (std::chrono::milliseconds timeout) const

@@ -3,6 +3,7 @@
 #include "XHostWindow.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,10 @@ class VstInstance;
 class VstEditorWindow
 {
 public:
-    /** Opens the editor; isOpen() tells whether the plug-in and the display allowed it. */
-    explicit VstEditorWindow (const VstInstance& instance);
+    /** Opens the editor in a host window that treats the X focus as the Focus says; isOpen()
+        tells whether the plug-in and the display allowed it. */
+    explicit VstEditorWindow (const VstInstance& instance,
+                              XHostWindow::Focus focus = XHostWindow::Focus::passesItOn);
     ~VstEditorWindow();
 
     bool isOpen() const noexcept { return open; }
@@ -29,6 +32,9 @@ public:
     /** Idles the editor and handles the host window's events for a while, as a host's loop does;
         the time the longest of those effEditIdle calls took. */
     std::chrono::steady_clock::duration idleFor (std::chrono::milliseconds duration) const;
+
+    /** Idles the editor until the condition holds after a round; false on timeout. */
+    bool idleUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout) const;
 
     /** Idles the editor until it has drawn over both corners of the window; false on timeout. */
     bool idleUntilPainted (std::chrono::milliseconds timeout) const;

@@ -1,5 +1,6 @@
 #include "XHostWindow.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -63,10 +64,11 @@ _XDisplay* XHostWindow::openDisplay (std::string& error)
     }
 }
 
-XHostWindow::XHostWindow (int width, int height)
+XHostWindow::XHostWindow (int width, int height, Focus f)
     : display (openDisplay (openError))
     , windowWidth (width)
     , windowHeight (height)
+    , focus (f)
 {
     if (display == nullptr)
         return;
@@ -95,7 +97,10 @@ XHostWindow::XHostWindow (int width, int height)
     hints.flags = InputHint;
     hints.input = True;
     XSetWMHints (display, window, &hints);
-    XSelectInput (display, window, FocusChangeMask);
+    XSelectInput (display,
+                  window,
+                  FocusChangeMask | StructureNotifyMask | SubstructureNotifyMask | ButtonPressMask
+                      | PropertyChangeMask);
     XMapWindow (display, window);
     XSync (display, False);
 }
@@ -116,16 +121,66 @@ void XHostWindow::handlePendingEvents() const
         XEvent event{};
         XNextEvent (display, &event);
 
-        if (event.type != FocusIn || event.xfocus.window != window || event.xfocus.detail == NotifyInferior)
-            continue;
+        // A click into the window's own area, outside the embedded one, takes the focus as a
+        // toolkit's window does.
+        if ((event.type == MapNotify && event.xmap.window == window && focus != Focus::passesItOn)
+            || (event.type == ButtonPress && event.xbutton.window == window))
+            focusOwnWindow();
+        else if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.window == window)
+            handleFocusEvent (event.type, event.xfocus.detail);
+        else if (event.type == CreateNotify && event.xcreatewindow.parent == window
+                 && focus == Focus::keepsIt)
+            stampUserTime (event.xcreatewindow.window);
+    }
 
+    XFlush (display);
+}
+
+void XHostWindow::handleFocusEvent (int type, int detail) const
+{
+    if (focus == Focus::passesItOn && type == FocusIn && detail != NotifyInferior)
+    {
         const auto children = getChildren();
 
         if (!children.empty())
             XSetInputFocus (display, children.front(), RevertToParent, CurrentTime);
     }
 
-    XFlush (display);
+    // The focus went from this window into the embedded one.
+    if (focus == Focus::takesItBack && type == FocusOut && detail == NotifyInferior)
+        focusOwnWindow();
+}
+
+void XHostWindow::focusOwnWindow() const { XSetInputFocus (display, window, RevertToParent, CurrentTime); }
+
+void XHostWindow::stampUserTime (unsigned long embedded) const
+{
+    const auto time = (long) serverTime();
+    XChangeProperty (display,
+                     embedded,
+                     XInternAtom (display, "_NET_WM_USER_TIME", False),
+                     XA_CARDINAL,
+                     32,
+                     PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (&time),
+                     1);
+}
+
+// A property change is stamped with the server's time, which no other request tells a client.
+unsigned long XHostWindow::serverTime() const
+{
+    const auto atom = XInternAtom (display, "BRINDLE_TEST_HOST_TIME", False);
+    XChangeProperty (display, window, atom, XA_CARDINAL, 32, PropModeAppend, nullptr, 0);
+    XEvent event{};
+    XIfEvent (
+        display,
+        &event,
+        [] (Display*, XEvent* e, XPointer a) {
+            return e->type == PropertyNotify && e->xproperty.atom == *reinterpret_cast<Atom*> (a) ? True
+                                                                                                  : False;
+        },
+        reinterpret_cast<XPointer> (const_cast<Atom*> (&atom)));
+    return event.xproperty.time;
 }
 
 std::vector<unsigned long> XHostWindow::getChildren() const

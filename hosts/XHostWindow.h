@@ -13,12 +13,27 @@ struct _XDisplay;
     display that DISPLAY names, and the pixels shown in it.
 
     Its X error handling is the process's: a host process sets its own (IgnoredXErrors) or none.
-    Like Carla's and other hosts' frames it passes the input focus on to the window embedded in
-    it whenever it gets the focus, once handlePendingEvents sees that happen.
+    What it does with the input focus is one of the ways real hosts' frames treat it; each acts
+    once handlePendingEvents sees the focus move. A click into its own area, outside the embedded
+    window, takes the focus for it.
 */
 class XHostWindow
 {
 public:
+    enum class Focus
+    {
+        /** Passes the focus on to the window embedded in it whenever it gets it, as Carla does. */
+        passesItOn,
+        /** Takes the focus for itself once mapped and never moves it into the embedded window, as
+            MusE's LV2 editor frame does; what the embedded window takes itself it keeps. Like
+            MusE it writes the time the window was embedded as that window's user time, so a
+            request for the focus that carries it is older than the frame's own and ignored. */
+        keepsIt,
+        /** As keepsIt, and takes the focus back to itself whenever the embedded window takes it,
+            as a toolkit does that keeps its own widgets' focus on its top-level window. */
+        takesItBack,
+    };
+
     /** What the window shows where nothing has drawn over it: black. */
     static constexpr uint32_t backgroundRgb = 0x000000;
 
@@ -43,7 +58,7 @@ public:
         asked again for up to a second, since a server may still be starting or resetting; if it
         never answers, isOpen() is false and getOpenError() says why.
     */
-    XHostWindow (int width, int height);
+    XHostWindow (int width, int height, Focus focus = Focus::passesItOn);
     ~XHostWindow();
 
     bool isOpen() const noexcept { return display != nullptr; }
@@ -60,8 +75,7 @@ public:
     int getHeight() const noexcept { return windowHeight; }
 
     /** Handles what the server has sent the window since the last call, as a host's event loop
-        does: a FocusIn, which a window manager causes on every click, moves the focus into the
-        embedded window.
+        does, with the focus as the window's Focus has it.
     */
     void handlePendingEvents() const;
 
@@ -81,9 +95,14 @@ public:
 private:
     static _XDisplay* openDisplay (std::string& error);
     std::vector<unsigned long> getChildren() const;
+    void handleFocusEvent (int type, int detail) const;
+    void focusOwnWindow() const;
+    void stampUserTime (unsigned long embedded) const;
+    unsigned long serverTime() const;
 
     std::string openError;
     _XDisplay* display;
     unsigned long window = 0;
     int windowWidth, windowHeight;
+    Focus focus;
 };

@@ -18,10 +18,10 @@
 // Last: Xlib's macros would break the headers above.
 #include "XFocus.h"
 
-/* Brindle.clap's editor typed into as users do: real clicks and keys from xdotool, in a host
-   window that passes the focus on to it as Carla does, under each window manager, with the host
-   offering timer-support alone, posix-fd-support besides, or posix-fd-support that refuses every
-   descriptor. */
+/* Brindle.clap's editor typed into as users do: real clicks and keys from xdotool, in host windows
+   that pass the focus on to it as Carla does, keep it or take it back, under each window manager,
+   with the host offering timer-support alone, posix-fd-support besides, or posix-fd-support that
+   refuses every descriptor. */
 namespace
 {
     using namespace std::chrono_literals;
@@ -64,7 +64,7 @@ namespace
             the descriptors registered as the host's offer has it. */
         void openEditor (const HostOffer& offer, double scale = 1.0)
         {
-            window = std::make_unique<XHostWindow> (800, 400);
+            window = std::make_unique<XHostWindow> (800, 400, hostFocus());
             ASSERT_TRUE (window->isOpen()) << window->getOpenError();
             host =
                 std::make_unique<ClapTestHost> (ClapPlugin::path(), ClapTestHost::Timers::offered, offer.fds);
@@ -134,16 +134,31 @@ namespace
             return window->capture (field.x, field.y, field.width, field.height);
         }
 
+        /** What the field shows once two captures 100 ms of the loop apart agree. */
+        XHostWindow::Pixels settledPixelsOf (const RealInput::Field& field)
+        {
+            auto last = pixelsOf (field);
+            runUntil (
+                [&]
+                {
+                    runFor (100ms);
+                    auto next = pixelsOf (field);
+                    std::swap (next, last);
+                    return next == last;
+                });
+            return last;
+        }
+
         /** A click on the field; then the loop runs until the field's editor shows and the X
-            focus, whatever the window manager did with it, has stayed inside the editor. */
+            focus, whatever the window manager and the host did with it, has settled. */
         void click (const RealInput::Field& field)
         {
             const auto before = pixelsOf (field);
             ASSERT_TRUE (RealInput::click (window->getWindowId(), field));
             EXPECT_TRUE (runUntil ([&] { return pixelsOf (field) != before; }))
                 << "clicking " << field.name << " showed no editor";
-            EXPECT_TRUE (runUntil (XFocus::hasSettledInside (display.get(), window->getWindowId())))
-                << "the X focus did not stay in the editor";
+            EXPECT_TRUE (runUntil (XFocus::hasSettled (display.get(), window->getWindowId(), hostFocus())))
+                << "the X focus did not settle where the host leaves it";
         }
 
         /** Typed keys; the loop runs until the field being edited shows something new. */
@@ -203,10 +218,10 @@ namespace
             SCOPED_TRACE (offer.name);
             ASSERT_NO_FATAL_FAILURE (openEditor (offer));
             ASSERT_NO_FATAL_FAILURE (click (m12));
-            ASSERT_NO_FATAL_FAILURE (type (m12, "0.5"));
+            ASSERT_NO_FATAL_FAILURE (type (m12, "0.25"));
             ASSERT_TRUE (RealInput::key ("Return"));
 
-            EXPECT_EQ (runUntilSaved ("M11=1 M12=0.5 M21=0 M22=1"), "M11=1 M12=0.5 M21=0 M22=1");
+            EXPECT_EQ (runUntilSaved ("M11=1 M12=0.25 M21=0 M22=1"), "M11=1 M12=0.25 M21=0 M22=1");
             closeEditor();
         }
     }
@@ -233,8 +248,34 @@ namespace
         }
     }
 
+    // Keys typed once the edit has ended must not reach the field any more.
+    TEST_P (ClapEditorTyping, AClickIntoTheHostsOwnAreaEndsTheEditKeepingItsText)
+    {
+        const RealInput::Field hostsOwnArea{ "the host's own area", 560, 280, 80, 40 };
+        ASSERT_NO_FATAL_FAILURE (openEditor (hostOffers[1]));
+        ASSERT_NO_FATAL_FAILURE (click (m12));
+        ASSERT_NO_FATAL_FAILURE (type (m12, "0.25"));
+        ASSERT_TRUE (RealInput::click (window->getWindowId(), hostsOwnArea));
+
+        EXPECT_EQ (runUntilSaved ("M11=1 M12=0.25 M21=0 M22=1"), "M11=1 M12=0.25 M21=0 M22=1");
+        const auto ended = settledPixelsOf (m12);
+        ASSERT_TRUE (RealInput::type ("9"));
+        runFor (300ms);
+        EXPECT_EQ (savedMatrix(), "M11=1 M12=0.25 M21=0 M22=1");
+        EXPECT_EQ (pixelsOf (m12), ended) << "a key typed after the edit ended changed m12";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (HostsAndWindowManagers,
+                              ClapEditorTyping,
+                              DesktopTest::everyHostFocus(),
+                              DesktopTest::nameOf);
+
+    class ClapEditorOnADesktop : public ClapEditorTyping
+    {
+    };
+
     // At twice the size every field is at twice its place, and a click there must reach it.
-    TEST_P (ClapEditorTyping, AtScaleTwoTheWindowIs648By280AndAClickAndTypingLandInTheFieldClicked)
+    TEST_P (ClapEditorOnADesktop, AtScaleTwoTheWindowIs648By280AndAClickAndTypingLandInTheFieldClicked)
     {
         const auto field = m21.scaled (2);
 
@@ -252,7 +293,7 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (WindowManagers,
-                              ClapEditorTyping,
+                              ClapEditorOnADesktop,
                               DesktopTest::windowManagers(),
                               DesktopTest::nameOf);
 } // namespace

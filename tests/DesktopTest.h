@@ -2,29 +2,74 @@
 
 #include "RealInput.h"
 #include "WindowManager.h"
+#include "hosts/XHostWindow.h"
 #include "tests/InstalledProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
-/** A test of an editor with real input, under the window manager its parameter names: none ("")
-    or a real one, started before the host opens its window, as on a desktop.
+/** Where an editor test runs: under a window manager (none for "") or a real one, started before
+    the host opens its window, as on a desktop, in a host window that treats the X focus its way.
 */
-class DesktopTest : public ::testing::TestWithParam<const char*>
+struct Desktop
+{
+    const char* windowManager;
+    XHostWindow::Focus hostFocus = XHostWindow::Focus::passesItOn;
+
+    /** As test names show it: "none" or the window manager, and the host's way if not Carla's. */
+    std::string name() const
+    {
+        const std::string manager = *windowManager == 0 ? "none" : windowManager;
+
+        switch (hostFocus)
+        {
+            case XHostWindow::Focus::keepsIt:
+                return manager + "_HostKeepsTheFocus";
+            case XHostWindow::Focus::takesItBack:
+                return manager + "_HostTakesTheFocusBack";
+            case XHostWindow::Focus::passesItOn:
+                break;
+        }
+
+        return manager;
+    }
+};
+
+// How gtest shows a desktop in a failure.
+inline void PrintTo (const Desktop& desktop, std::ostream* out) { *out << desktop.name(); }
+
+/** A test of an editor with real input on the desktop its parameter names. */
+class DesktopTest : public ::testing::TestWithParam<Desktop>
 {
 public:
-    /** Every desktop the editor tests run on. */
-    static auto windowManagers() { return ::testing::Values ("", "openbox", "fluxbox"); }
+    /** Every window manager, in a host window that passes the focus on, as Carla's does. */
+    static auto windowManagers()
+    {
+        return ::testing::Values (Desktop{ "" }, Desktop{ "openbox" }, Desktop{ "fluxbox" });
+    }
+
+    /** Every window manager with every way a host window treats the focus. */
+    static auto everyHostFocus()
+    {
+        std::vector<Desktop> desktops;
+
+        for (const auto* windowManager : { "", "openbox", "fluxbox" })
+            for (const auto focus : { XHostWindow::Focus::passesItOn,
+                                      XHostWindow::Focus::keepsIt,
+                                      XHostWindow::Focus::takesItBack })
+                desktops.push_back ({ windowManager, focus });
+
+        return ::testing::ValuesIn (desktops);
+    }
 
     /** Only the bare server, for what does not depend on a window manager. */
-    static auto noWindowManager() { return ::testing::Values (""); }
+    static auto noWindowManager() { return ::testing::Values (Desktop{ "" }); }
 
-    static std::string nameOf (const ::testing::TestParamInfo<const char*>& desktop)
-    {
-        return *desktop.param == 0 ? "none" : desktop.param;
-    }
+    static std::string nameOf (const ::testing::TestParamInfo<Desktop>& info) { return info.param.name(); }
 
 protected:
     /** Subclasses call this first and stop when it skipped or failed. */
@@ -33,14 +78,18 @@ protected:
         if (!RealInput::isAvailable())
             GTEST_SKIP() << "needs an X display and xdotool";
 
-        if (*GetParam() != 0 && !isInstalled (GetParam()))
-            GTEST_SKIP() << GetParam() << " is not installed";
+        const std::string program = GetParam().windowManager;
 
-        windowManager = std::make_unique<WindowManager> (GetParam());
+        if (!program.empty() && !isInstalled (program))
+            GTEST_SKIP() << program << " is not installed";
+
+        windowManager = std::make_unique<WindowManager> (program);
         ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
     }
 
     bool mayGoOn() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    XHostWindow::Focus hostFocus() const { return GetParam().hostFocus; }
 
     std::unique_ptr<WindowManager> windowManager;
 };

@@ -1,6 +1,7 @@
 #include "ClipboardOwner.h"
 #include "DesktopTest.h"
 #include "RealInput.h"
+#include "TabWalk.h"
 #include "core/BrindleIdentity.h"
 #include "hosts/Lv2TestHost.h"
 #include "hosts/XHostWindow.h"
@@ -22,6 +23,7 @@
 
 // Last: Xlib's macros would break the headers above.
 #include "ScopedXResources.h"
+#include "XFocus.h"
 
 #include <X11/Xlib.h>
 
@@ -142,7 +144,9 @@ namespace
             events, then the UI's idle) until it shows at the size it asked for. */
         void openEditor (EditorSize size = { editorWidth, editorHeight })
         {
-            window = std::make_unique<XHostWindow> (std::max (400, size.first), std::max (200, size.second));
+            window = std::make_unique<XHostWindow> (std::max (400, size.first),
+                                                    std::max (200, size.second),
+                                                    hostFocus);
             ASSERT_TRUE (window->isOpen()) << window->getOpenError();
             const auto* const frame = window.get();
             ASSERT_TRUE (host->openEditor (window->getWindowId(), [frame] { frame->handlePendingEvents(); }))
@@ -182,20 +186,30 @@ namespace
             return last;
         }
 
-        /** Clicks the field, then idles until its text editor shows and the X focus has settled in
-            the UI's window, as it does once a window manager and the host have passed it on. */
+        /** Clicks the field, then idles until its text editor shows and the X focus has settled
+            where the host leaves it once it and a window manager have handled the click. */
         void clickField (const RealInput::Field& field)
         {
             const auto before = settledFields();
             const auto index = (size_t) (&field - RealInput::fields.data());
             ASSERT_TRUE (RealInput::click (window->getWindowId(), field));
-            ASSERT_TRUE (host->idleEditorUntil (
-                [&] { return fieldPixels (*window, field) != before[index] && editorHasFocus(); },
-                patience))
-                << field.name << " did not open its editor with the focus in the UI";
+            ASSERT_TRUE (host->idleEditorUntil ([&] { return fieldPixels (*window, field) != before[index]; },
+                                                patience))
+                << field.name << " did not open its editor";
+            ASSERT_TRUE (
+                host->idleEditorUntil (XFocus::hasSettled (display, window->getWindowId(), hostFocus),
+                                       patience))
+                << "the X focus did not settle where the host leaves it";
+        }
 
-            // The focus events that the window manager and the host caused reach the UI meanwhile.
-            host->idleEditorFor (300ms);
+        /** Typed keys; idles until the field being edited shows something new. */
+        void type (const RealInput::Field& field, const std::string& text)
+        {
+            const auto before = fieldPixels (*window, field);
+            ASSERT_TRUE (RealInput::type (text));
+            EXPECT_TRUE (
+                host->idleEditorUntil ([&] { return fieldPixels (*window, field) != before; }, patience))
+                << "typing " << text << " changed nothing in " << field.name;
         }
 
         /** Idles until the saved state holds the matrix; false if it did not within the patience. */
@@ -218,6 +232,7 @@ namespace
         std::unique_ptr<WindowManager> windowManager;
         std::unique_ptr<XHostWindow> window;
         std::unique_ptr<Lv2TestHost> host;
+        XHostWindow::Focus hostFocus = XHostWindow::Focus::passesItOn;
 
     private:
         bool showsEditor() const
@@ -255,43 +270,59 @@ namespace
             return { attributes.x, attributes.y };
         }
 
-        bool editorHasFocus() const
-        {
-            Window focus{};
-            int revertTo = 0;
-            XGetInputFocus (display, &focus, &revertTo);
-            return focus == host->getEditorWindow();
-        }
-
         Display* display = nullptr;
     };
 
-    /** The same under each window manager, and with none. */
-    class Lv2EditorUnderWindowManager : public Lv2Editor, public ::testing::WithParamInterface<const char*>
+    /** The same on each desktop: every window manager, and none, with every host's way with the focus. */
+    class Lv2EditorOnADesktop : public Lv2Editor, public ::testing::WithParamInterface<Desktop>
     {
+    protected:
+        void SetUp() override
+        {
+            Lv2Editor::SetUp();
+
+            if (IsSkipped() || HasFatalFailure())
+                return;
+
+            const std::string program = GetParam().windowManager;
+
+            if (!program.empty() && !isInstalled (program))
+                GTEST_SKIP() << program << " is not installed";
+
+            // On a desktop the window manager is there before the host opens its frame.
+            ASSERT_NO_FATAL_FAILURE (startWindowManager (program));
+            hostFocus = GetParam().hostFocus;
+            ASSERT_NO_FATAL_FAILURE (openEditor());
+        }
     };
 
-    TEST_P (Lv2EditorUnderWindowManager, AClickAndTypingSetTheCoefficientInTheSavedState)
+    TEST_P (Lv2EditorOnADesktop, AClickTypingAndReturnSetTheCoefficientInTheSavedState)
     {
-        const std::string program = GetParam();
-
-        if (!program.empty() && !isInstalled (program))
-            GTEST_SKIP() << program << " is not installed";
-
-        // On a desktop the window manager is there before the host opens its frame.
-        ASSERT_NO_FATAL_FAILURE (startWindowManager (program));
-        ASSERT_NO_FATAL_FAILURE (openEditor());
         ASSERT_NO_FATAL_FAILURE (clickField (m12));
-
-        ASSERT_TRUE (RealInput::type ("0.5"));
+        ASSERT_NO_FATAL_FAILURE (type (m12, "0.25"));
         ASSERT_TRUE (RealInput::key ("Return"));
 
-        EXPECT_TRUE (idleUntilSaved ("M11=1 M12=0.5 M21=0 M22=1")) << savedMatrix (*host);
+        EXPECT_TRUE (idleUntilSaved ("M11=1 M12=0.25 M21=0 M22=1")) << savedMatrix (*host);
     }
 
-    INSTANTIATE_TEST_SUITE_P (Desktops,
-                              Lv2EditorUnderWindowManager,
-                              DesktopTest::windowManagers(),
+    TEST_P (Lv2EditorOnADesktop, TabAndShiftTabWalkTheFieldsCommittingEachText)
+    {
+        ASSERT_NO_FATAL_FAILURE (clickField (RealInput::fields[0]));
+
+        for (const auto& step : TabWalk::steps)
+        {
+            const auto& field = RealInput::fields[step.field];
+            ASSERT_NO_FATAL_FAILURE (type (field, step.typed));
+            ASSERT_TRUE (RealInput::key (step.key));
+            const auto expected = StateBlobBytes::matrixText (step.expected);
+            EXPECT_TRUE (idleUntilSaved (expected)) << "after " << step.typed << " and " << step.key << " in "
+                                                    << field.name << ": " << savedMatrix (*host);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (HostsAndWindowManagers,
+                              Lv2EditorOnADesktop,
+                              DesktopTest::everyHostFocus(),
                               DesktopTest::nameOf);
 
     // The host's ui:scaleFactor wins; without one, the desktop's X resources give the factor.

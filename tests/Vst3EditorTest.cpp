@@ -61,6 +61,7 @@ namespace
             ASSERT_NE (display, nullptr);
             host = std::make_unique<Vst3TestHost> (Vst3Bundle::path());
             ASSERT_TRUE (host->isLoaded()) << host->getError();
+            host->setHostWindowFocus (hostFocus());
             openEditor();
         }
 
@@ -94,7 +95,7 @@ namespace
         }
 
         /** A click on the field; then the host idles until the field's editor shows and the focus,
-            whatever the window manager did with it, has stayed inside the view for a while. */
+            whatever the window manager and the host did with it, has settled. */
         void click (const RealInput::Field& field) const
         {
             const auto before = pixelsOf (field);
@@ -103,9 +104,9 @@ namespace
                 << "clicking " << field.name << " showed no editor";
 
             EXPECT_TRUE (host->idleUntil (
-                XFocus::hasSettledInside (display.get(), host->getHostWindow().getWindowId()),
+                XFocus::hasSettled (display.get(), host->getHostWindow().getWindowId(), hostFocus()),
                 patience))
-                << "the X focus did not stay in the view";
+                << "the X focus did not settle where the host leaves it";
         }
 
         /** Typed keys; the host idles until the field being edited shows something new. */
@@ -144,10 +145,10 @@ namespace
     TEST_P (Vst3Editor, AClickTypingAndReturnSetACoefficient)
     {
         click (m12);
-        type (m12, "0.5");
+        type (m12, "0.25");
         key ("Return");
 
-        const Coefficients expected{ "1", "0.5", "0", "1" };
+        const Coefficients expected{ "1", "0.25", "0", "1" };
         EXPECT_EQ (idleUntilTheStateHolds (expected), expected);
     }
 
@@ -165,7 +166,16 @@ namespace
         }
     }
 
-    TEST_P (Vst3Editor, AFieldBeingEditedKeepsItsTypedTextThroughARestore)
+    INSTANTIATE_TEST_SUITE_P (HostsAndWindowManagers,
+                              Vst3Editor,
+                              DesktopTest::everyHostFocus(),
+                              DesktopTest::nameOf);
+
+    class Vst3EditorOnADesktop : public Vst3Editor
+    {
+    };
+
+    TEST_P (Vst3EditorOnADesktop, AFieldBeingEditedKeepsItsTypedTextThroughARestore)
     {
         click (m12);
         type (m12, "0.25");
@@ -181,7 +191,10 @@ namespace
         EXPECT_EQ (idleUntilTheStateHolds (expected), expected);
     }
 
-    INSTANTIATE_TEST_SUITE_P (WindowManagers, Vst3Editor, DesktopTest::windowManagers(), DesktopTest::nameOf);
+    INSTANTIATE_TEST_SUITE_P (WindowManagers,
+                              Vst3EditorOnADesktop,
+                              DesktopTest::windowManagers(),
+                              DesktopTest::nameOf);
 
     /** The same on a server without a window manager, for what does not depend on one. */
     class Vst3EditorOnABareServer : public Vst3Editor

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+
+// Last: Xlib's macros would break the headers above.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -41,5 +45,24 @@ namespace
         }
 
         EXPECT_EQ (XErrorCount::errors(), 0);
+    }
+
+    // Carla titles the window it opens for an editor with UTF8_STRING asked for only if it exists,
+    // and JUCE looks up the window manager's atoms so; on a server no client has used yet, the
+    // plug-in's instance must have made them before either asks.
+    TEST (BareDisplayVst2Atoms, AnInstanceMakesTheAtomsThatHostsAskForOnlyIfTheyExist)
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display";
+
+        const auto instance = TestHost::createInstance();
+        ASSERT_NE (instance, nullptr);
+        const std::unique_ptr<Display, decltype (&XCloseDisplay)> display (XOpenDisplay (nullptr),
+                                                                           XCloseDisplay);
+        ASSERT_NE (display, nullptr);
+
+        for (const auto* name :
+             { "UTF8_STRING", "_NET_WM_NAME", "WM_STATE", "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE" })
+            EXPECT_NE (XInternAtom (display.get(), name, True), None) << name;
     }
 } // namespace

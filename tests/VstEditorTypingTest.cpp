@@ -18,6 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
+// Last: Xlib's macros would break the headers above.
+#include "XFocus.h"
+
 namespace
 {
     using namespace std::chrono_literals;
@@ -47,7 +50,10 @@ namespace
         return pixels;
     }
 
-    /** The editor of an instance in a host window under a window manager, as a user meets it. */
+    // Generous for a slow machine under load; every wait ends as soon as its condition holds.
+    constexpr auto patience = 10s;
+
+    /** The editor of an instance in a host window on a desktop, as a user meets it. */
     class VstEditorTyping : public DesktopTest
     {
     protected:
@@ -58,7 +64,9 @@ namespace
             if (!mayGoOn())
                 return;
 
-            editor = std::make_unique<VstEditorWindow> (*instance);
+            display.reset (XOpenDisplay (nullptr));
+            ASSERT_NE (display, nullptr);
+            editor = std::make_unique<VstEditorWindow> (*instance, hostFocus());
             ASSERT_TRUE (editor->isOpen()) << editor->getOpenError();
             ASSERT_TRUE (editor->idleUntilPainted (5s));
         }
@@ -66,13 +74,31 @@ namespace
         void TearDown() override
         {
             editor.reset();
+            display.reset();
             windowManager.reset();
         }
 
-        void click (const RealInput::Field& field) const
+        void click (const RealInput::Field& button) const
         {
-            ASSERT_TRUE (RealInput::click (editor->getHostWindow().getWindowId(), field));
+            ASSERT_TRUE (RealInput::click (editor->getHostWindow().getWindowId(), button));
             editor->idleFor (200ms);
+        }
+
+        /** A click on the field; then the host idles until the field's editor shows and the X
+            focus, whatever the window manager and the host did with it, has settled. */
+        void clickField (const RealInput::Field& field) const
+        {
+            const auto& window = editor->getHostWindow();
+            const auto before = window.capture (field.x, field.y, field.width, field.height);
+            ASSERT_TRUE (RealInput::click (window.getWindowId(), field));
+            EXPECT_TRUE (editor->idleUntil (
+                [&] { return window.capture (field.x, field.y, field.width, field.height) != before; },
+                patience))
+                << "clicking " << field.name << " showed no editor";
+            EXPECT_TRUE (
+                editor->idleUntil (XFocus::hasSettled (display.get(), window.getWindowId(), hostFocus()),
+                                   patience))
+                << "the X focus did not settle where the host leaves it";
         }
 
         void type (const std::string& text) const
@@ -90,7 +116,7 @@ namespace
         /** Types into m12, then the host restores the swap state before the edit is kept or dropped. */
         void typeThenRestoreTheSwap (const std::string& text) const
         {
-            click (RealInput::fields[1]);
+            clickField (RealInput::fields[1]);
             type (text);
             instance->setChunk (StateBlobBytes::of (swapState));
             editor->idleFor (200ms);
@@ -105,6 +131,7 @@ namespace
             return fieldPixels (*editor);
         }
 
+        std::unique_ptr<Display, decltype (&XCloseDisplay)> display{ nullptr, XCloseDisplay };
         std::unique_ptr<VstInstance> instance = TestHost::createInstance();
         std::unique_ptr<VstEditorWindow> editor;
     };
@@ -113,11 +140,11 @@ namespace
     {
         const auto before = fieldPixels (*editor);
 
-        click (RealInput::fields[1]);
-        type ("0.5");
+        clickField (RealInput::fields[1]);
+        type ("0.25");
         key ("Return");
 
-        EXPECT_TRUE (holds (chunkText (*instance), "M11=\"1\" M12=\"0.5\"")) << chunkText (*instance);
+        EXPECT_TRUE (holds (chunkText (*instance), "M11=\"1\" M12=\"0.25\"")) << chunkText (*instance);
         const auto edited = fieldPixels (*editor);
         EXPECT_NE (edited[1], before[1]) << "the field still shows what it showed before the edit";
 
@@ -142,7 +169,7 @@ namespace
                                { "7", "shift+Tab", "M21=\"4\" M22=\"7\"" },
                                { "8", "Return", "M11=\"6\" M12=\"3\" M21=\"8\" M22=\"7\"" } };
 
-        click (RealInput::fields[0]);
+        clickField (RealInput::fields[0]);
 
         for (const auto& step : steps)
         {
@@ -153,7 +180,16 @@ namespace
         }
     }
 
-    TEST_P (VstEditorTyping, AFieldBeingEditedKeepsItsTextWhileTheHostRestoresAState)
+    INSTANTIATE_TEST_SUITE_P (HostsAndWindowManagers,
+                              VstEditorTyping,
+                              DesktopTest::everyHostFocus(),
+                              DesktopTest::nameOf);
+
+    class VstEditorOnADesktop : public VstEditorTyping
+    {
+    };
+
+    TEST_P (VstEditorOnADesktop, AFieldBeingEditedKeepsItsTextWhileTheHostRestoresAState)
     {
         typeThenRestoreTheSwap ("0.25");
         key ("Return");
@@ -164,7 +200,7 @@ namespace
 
     // The preset bar as a user meets it once the install step has put the factory presets in place:
     // the first + loads one, and a save onto a name that is a folder says so and leaves the folder.
-    TEST_P (VstEditorTyping, WithThePresetsInstalledPlusLoadsOneAndASaveOntoAFolderLeavesIt)
+    TEST_P (VstEditorOnADesktop, WithThePresetsInstalledPlusLoadsOneAndASaveOntoAFolderLeavesIt)
     {
         const ScopedHome home;
         const auto folder = home.installFactoryPresets (BRINDLE_FACTORY_PRESETS) / "yy.xml";
@@ -192,7 +228,7 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (WindowManagers,
-                              VstEditorTyping,
+                              VstEditorOnADesktop,
                               DesktopTest::windowManagers(),
                               DesktopTest::nameOf);
 
@@ -229,7 +265,7 @@ namespace
         const ClipboardOwner clipboard (file.string());
         ASSERT_TRUE (clipboard.isServing()) << clipboard.getError();
 
-        click (RealInput::fields[2]);
+        clickField (RealInput::fields[2]);
         ASSERT_TRUE (RealInput::key ("ctrl+v"));
         const auto longestIdle = editor->idleFor (1s);
         key ("Return");
@@ -266,7 +302,7 @@ namespace
 
         for (const auto& edit : edits)
         {
-            click (RealInput::fields[edit.field].scaled (2));
+            clickField (RealInput::fields[edit.field].scaled (2));
             type (edit.typed);
             key ("Return");
             EXPECT_TRUE (holds (chunkText (*instance), edit.expected))

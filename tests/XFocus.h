@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosts/XHostWindow.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -38,25 +40,41 @@ namespace XFocus
         return false;
     }
 
-    /** A condition for a host's idle loop: true once the focus has stayed inside the host window
-        for the time, whatever a window manager and the host did with it after a click. */
-    inline std::function<bool()> hasSettledInside (
-        Display* display, Window hostWindow, std::chrono::milliseconds time = std::chrono::milliseconds (300))
+    /** Where a host window that treats the focus so leaves it once a click into its editor has
+        settled: on the host window itself if it takes the focus back, else inside it. */
+    inline bool isWhereTheHostLeavesIt (Display* display, Window hostWindow, XHostWindow::Focus hostFocus)
+    {
+        if (hostFocus != XHostWindow::Focus::takesItBack)
+            return isInside (display, hostWindow);
+
+        Window focus = 0;
+        int revertTo = 0;
+        XGetInputFocus (display, &focus, &revertTo);
+        return focus == hostWindow;
+    }
+
+    /** A condition for a host's idle loop: true once the focus has stayed where the host window
+        leaves it for the time, whatever a window manager and the host did with it after a click. */
+    inline std::function<bool()> hasSettled (Display* display,
+                                             Window hostWindow,
+                                             XHostWindow::Focus hostFocus,
+                                             std::chrono::milliseconds time = std::chrono::milliseconds (300))
     {
         return [display,
                 hostWindow,
+                hostFocus,
                 time,
-                insideSince = std::optional<std::chrono::steady_clock::time_point>()]() mutable
+                settledSince = std::optional<std::chrono::steady_clock::time_point>()]() mutable
         {
-            if (!isInside (display, hostWindow))
+            if (!isWhereTheHostLeavesIt (display, hostWindow, hostFocus))
             {
-                insideSince.reset();
+                settledSince.reset();
                 return false;
             }
 
             const auto now = std::chrono::steady_clock::now();
-            insideSince = insideSince.value_or (now);
-            return now - *insideSince >= time;
+            settledSince = settledSince.value_or (now);
+            return now - *settledSince >= time;
         };
     }
 } // namespace XFocus

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "PointerLeaveWatcher.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 /** An editable label for one typed value: a single click opens its text editor with the text
-    selected, Return or a click elsewhere keeps what was typed, Escape drops it.
+    selected and takes the keyboard focus for its window, Return or a click elsewhere keeps what
+    was typed, Escape drops it.
 
     While the editor is open it takes the keyboard focus back from any other component of its
     window that JUCE's focus handling gives it to (a host's and window manager's focus dance may),
-    and every key reaches it meanwhile. It takes a bounded text, so that an enormous paste costs
-    next to nothing.
+    and every key reaches it meanwhile. Losing the focus to another window ends the edit only when
+    the pointer has left this one: a host that keeps the focus on its own window, or takes it back
+    after the click that opened the editor, still has its keys reach the editor through the
+    pointer. It takes a bounded text, so that an enormous paste costs next to nothing.
 */
 class ValueField : public juce::Label, private juce::FocusChangeListener
 {
@@ -29,9 +34,17 @@ public:
 protected:
     void editorShown (juce::TextEditor* textEditor) override;
     void editorAboutToBeHidden (juce::TextEditor* textEditor) override;
+    void textEditorTextChanged (juce::TextEditor& textEditor) override;
+    void textEditorFocusLost (juce::TextEditor& textEditor) override;
 
 private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
+    bool hasWindowFocus() const;
+    bool focusLeftWhileThePointerIsOver() const;
+    void pointerLeftTheWindow();
+    void endEditAsAFocusChangeDoes();
+
+    PointerLeaveWatcher pointerLeaveWatcher{ [this] { pointerLeftTheWindow(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueField)
 };
