@@ -29,6 +29,8 @@ namespace
     }
 } // namespace
 
+MetallicLookAndFeel::MetallicLookAndFeel() { setDefaultSansSerifTypefaceName (typefaceName); }
+
 void MetallicLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     const auto w = button.getWidth();

@@ -12,7 +12,12 @@ class SliderWithoutBoxes;
 class MetallicLookAndFeel : public juce::LookAndFeel_V2
 {
 public:
-    MetallicLookAndFeel() = default;
+    /** The family every text is drawn in, whatever fonts JUCE would pick first: the Debian package
+        depends on the package that holds it.
+    */
+    static constexpr const char* typefaceName = "DejaVu Sans";
+
+    MetallicLookAndFeel();
     ~MetallicLookAndFeel() override = default;
 
     /** Raised or pressed from the toggle state and isDown() alone, so hovering changes nothing;
