@@ -62,11 +62,7 @@ namespace
         return audio;
     }
 
-    std::vector<float> channel (const juce::AudioBuffer<float>& audio, int c)
-    {
-        const auto* const samples = audio.getReadPointer (c);
-        return { samples, samples + audio.getNumSamples() };
-    }
+    using WavFile::channel;
 
     TEST_F (HostTool, InfoShowsTheIdentityIoAndFlags)
     {
