@@ -17,7 +17,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <vector>
 
 namespace
 {
@@ -248,7 +247,7 @@ namespace
 
         for (size_t i = 0; i <= bytes.getSize(); ++i)
         {
-            if (i < bytes.getSize() && juce::CharacterFunctions::isPrintable (data[i]))
+            if (i < bytes.getSize() && data[i] >= ' ' && data[i] <= '~')
             {
                 text += data[i];
                 continue;
