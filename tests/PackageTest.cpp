@@ -389,13 +389,13 @@ namespace
             expectFromADependedOnPackage (font);
     }
 
-    TEST (DebianPackage, LintianReportsNoError)
+    TEST (DebianPackage, LintianReportsNoErrorOrWarning)
     {
         const auto lintian = run ({ "lintian", "--tag-display-limit", "0", package.getFullPathName() });
         juce::StringArray errors;
 
         for (const auto& line : juce::StringArray::fromLines (lintian.output))
-            if (line.startsWith ("E: "))
+            if (line.startsWith ("E: ") || line.startsWith ("W: "))
                 errors.add (line);
 
         EXPECT_EQ (errors.joinIntoString ("\n"), "");

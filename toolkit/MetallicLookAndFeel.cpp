@@ -29,7 +29,12 @@ namespace
     }
 } // namespace
 
-MetallicLookAndFeel::MetallicLookAndFeel() { setDefaultSansSerifTypefaceName (typefaceName); }
+MetallicLookAndFeel::MetallicLookAndFeel()
+{
+#if JUCE_LINUX
+    setDefaultSansSerifTypefaceName (typefaceName);
+#endif
+}
 
 void MetallicLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {

@@ -12,8 +12,9 @@ class SliderWithoutBoxes;
 class MetallicLookAndFeel : public juce::LookAndFeel_V2
 {
 public:
-    /** The family every text is drawn in, whatever fonts JUCE would pick first: the Debian package
-        depends on the package that holds it.
+    /** On Linux the family every text is drawn in, rather than the first of JUCE's favourites the
+        system has: the Debian package depends on the package that holds it. Windows keeps JUCE's
+        own choice.
     */
     static constexpr const char* typefaceName = "DejaVu Sans";
 
