@@ -10,7 +10,9 @@ function(brindle_opened_sonames out binary)
                     COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
     list(TRANSFORM needed REPLACE ".*\\[(.*)\\]" "\\1")
-    list(REMOVE_ITEM named ${needed})
+    if(named AND needed)
+        list(REMOVE_ITEM named ${needed})
+    endif()
     list(REMOVE_DUPLICATES named)
     set(${out} ${named} PARENT_SCOPE)
 endfunction()
@@ -42,7 +44,8 @@ function(brindle_relation_for_soname out soname)
     set(${out} "${relation}" PARENT_SCOPE)
 endfunction()
 
-# The package of the font file that fontconfig, as JUCE, takes for the family.
+# The package of the family's file as fontconfig matches it: its regular face, the one JUCE opens
+# for text drawn in the family.
 function(brindle_relation_for_typeface out family)
     execute_process(COMMAND fc-match --format=%{family}\n%{file} ${family}
                     OUTPUT_VARIABLE match COMMAND_ERROR_IS_FATAL ANY)
@@ -50,7 +53,8 @@ function(brindle_relation_for_typeface out family)
     string(REGEX REPLACE "^[^\n]*\n" "" file "${match}")
     string(REPLACE "," ";" families "${families}")
     if(NOT family IN_LIST families)
-        message(FATAL_ERROR "The editor draws in ${family}, which this machine lacks (fontconfig offers ${match})")
+        message(FATAL_ERROR "The editor draws in ${family}, which this machine lacks "
+                "(fontconfig offers ${match})")
     endif()
     brindle_owner_of(owner ${file})
     string(REGEX REPLACE ":.*" "" relation ${owner})
