@@ -123,9 +123,15 @@ else()
     # The command-line host, with the manual page help2man makes from its --help and --version.
     install(TARGETS brindle-host RUNTIME DESTINATION bin COMPONENT brindle)
     find_program(BRINDLE_HELP2MAN help2man REQUIRED)
+    # Dated as the newest changelog entry, not the day of the build, so that it builds the same.
+    file(STRINGS ${changelog} released REGEX "^ -- " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^ -- .*>  " "" released "${released}")
+    execute_process(COMMAND date --date=${released} +%s OUTPUT_VARIABLE released_epoch
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     set(manual ${CMAKE_BINARY_DIR}/package/brindle-host.1)
     add_custom_command(OUTPUT ${manual}.gz
-        COMMAND ${BRINDLE_HELP2MAN} --no-info --section=1
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${released_epoch}
+                ${BRINDLE_HELP2MAN} --no-info --section=1
                 "--name=run a VST 2.4 plug-in from the command line" --output=${manual}
                 $<TARGET_FILE:brindle-host>
         COMMAND ${BRINDLE_GZIP} -9nf ${manual}
