@@ -60,6 +60,8 @@ brindle_layer_probe(clap_test_host formats/clap/ClapBinding.h cannot_include)
 brindle_layer_probe(brindle-host state/StateBlob.h can_include)
 brindle_layer_probe(brindle-host hosts/VstLibrary.h can_include)
 brindle_layer_probe(brindle-host editor/BrindleEditor.h cannot_include)
+brindle_layer_probe(brindle-host core/BrindleIdentity.h can_include)
+brindle_layer_probe(brindle-host core/BrindleAudioProcessor.h cannot_include)
 
 # What the core's library links: the state alone, so that nothing that links the processor pulls
 # in the editor, the toolkit or X11, and no library links back into the core.

@@ -1,6 +1,6 @@
-# What users install: on Linux a Debian package of the four plug-in formats, on Windows a zip of
-# Brindle.dll, Brindle.clap, the Brindle.vst3 bundle and the factory presets. `cmake --build BUILD --target brindle_dist`
-# makes it in BUILD/dist with CPack.
+# What users install: on Linux a Debian package of the four plug-in formats and brindle-host, on
+# Windows a zip of Brindle.dll, Brindle.clap, the Brindle.vst3 bundle and the factory presets.
+# `cmake --build BUILD --target brindle_dist` makes it in BUILD/dist with CPack.
 # Every rule is of one component, so that install rules of other projects built here (none
 # today) never end up in a package.
 
@@ -120,6 +120,27 @@ else()
     install(FILES ${BRINDLE_PACKAGE_FILES}/copyright ${CMAKE_BINARY_DIR}/package/changelog.gz
             DESTINATION share/doc/brindle COMPONENT brindle)
 
+    # The command-line host, with the manual page help2man makes from its --help and --version.
+    install(TARGETS brindle-host RUNTIME DESTINATION bin COMPONENT brindle)
+    find_program(BRINDLE_HELP2MAN help2man REQUIRED)
+    # Dated as the newest changelog entry, not the day of the build, so that it builds the same.
+    file(STRINGS ${changelog} released REGEX "^ -- " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^ -- .*>  " "" released "${released}")
+    execute_process(COMMAND date --date=${released} +%s OUTPUT_VARIABLE released_epoch
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(manual ${CMAKE_BINARY_DIR}/package/brindle-host.1)
+    add_custom_command(OUTPUT ${manual}.gz
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${released_epoch}
+                ${BRINDLE_HELP2MAN} --no-info --section=1
+                "--name=run a VST 2.4 plug-in from the command line" --output=${manual}
+                $<TARGET_FILE:brindle-host>
+        COMMAND ${BRINDLE_GZIP} -9nf ${manual}
+        DEPENDS brindle-host
+        COMMENT "Making the manual page of brindle-host"
+        VERBATIM)
+    add_custom_target(brindle_host_manual ALL DEPENDS ${manual}.gz)
+    install(FILES ${manual}.gz DESTINATION share/man/man1 COMPONENT brindle)
+
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_PACKAGE_NAME brindle)
@@ -131,13 +152,17 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION sound)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRINDLE_WEB_ADDRESS})
-    # dpkg-shlibdeps reads the libraries the binaries link and writes Depends.
+    # dpkg-shlibdeps reads the libraries the binaries link and writes Depends; what they open by
+    # name and the font the editor draws in join it after (cmake/package/RunTimeDepends.cmake).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    brindle_string_constant(CPACK_BRINDLE_EDITOR_TYPEFACE
+                            ${PROJECT_SOURCE_DIR}/toolkit/MetallicLookAndFeel.h typefaceName)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-    set(CPACK_POST_BUILD_SCRIPTS ${BRINDLE_PACKAGE_FILES}/WithoutLdconfigScripts.cmake)
+    set(CPACK_POST_BUILD_SCRIPTS ${BRINDLE_PACKAGE_FILES}/FinishDebianPackage.cmake)
     set(BRINDLE_PACKAGE_FILE
         ${BRINDLE_PACKAGE_DIR}/brindle_${PROJECT_VERSION}_${BRINDLE_DEB_ARCHITECTURE}.deb)
-    set(packaged Brindle BrindleFormats_VST3 BrindleLv2 BrindleClap brindle_vst3_presets)
+    set(packaged Brindle BrindleFormats_VST3 BrindleLv2 BrindleClap brindle_vst3_presets brindle-host
+                 brindle_host_manual)
 endif()
 
 set(CPACK_PACKAGE_NAME brindle)
@@ -154,7 +179,9 @@ adds no latency, and hosts keep its state in their projects.
 This package holds the plug-in for hosts that load VST 2.4 plug-ins from
 /usr/lib/vst, VST3 plug-ins from /usr/lib/vst3, LV2 plug-ins from
 /usr/lib/lv2 or CLAP plug-ins from /usr/lib/clap, and its factory presets in
-/usr/share/brindle/presets, and as VST3 presets in /usr/share/vst3/presets.")
+/usr/share/brindle/presets, and as VST3 presets in /usr/share/vst3/presets.
+It also holds brindle-host, a command-line host that runs the VST 2.4
+plug-in over WAV files and reads and writes its state.")
 set(CPACK_COMPONENTS_ALL brindle)
 set(CPACK_STRIP_FILES ON)
 # The package lands in dist/, with CPack's work folder beside it.

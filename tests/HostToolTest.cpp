@@ -1,4 +1,5 @@
 #include "core/BrindleAudioProcessor.h"
+#include "core/BrindleIdentity.h"
 #include "embedding/EditorHolder.h"
 #include "tests/ChildRun.h"
 #include "tests/StateBlobBytes.h"
@@ -61,11 +62,7 @@ namespace
         return audio;
     }
 
-    std::vector<float> channel (const juce::AudioBuffer<float>& audio, int c)
-    {
-        const auto* const samples = audio.getReadPointer (c);
-        return { samples, samples + audio.getNumSamples() };
-    }
+    using WavFile::channel;
 
     TEST_F (HostTool, InfoShowsTheIdentityIoAndFlags)
     {
@@ -259,6 +256,36 @@ namespace
                    StateBlobBytes::of (R"(<BrindleState M11="1" M12="0" M21="0" M22="1"/>)"));
     }
 
+    TEST_F (HostTool, HelpAndVersionSucceedOnTheOutputStream)
+    {
+        // help2man reads both from the output stream, and stops at a failing exit.
+        const auto help = run ({ "--help" });
+        ASSERT_EQ (help.exitCode, 0) << help.errors;
+        EXPECT_EQ (help.errors, "");
+        EXPECT_TRUE (help.output.startsWith ("Usage: brindle-host COMMAND")) << help.output;
+
+        // Each usage line, padded to the descriptions or on a line of its own.
+        for (const juce::String usage : { "info LIB",
+                                          "render LIB IN.wav OUT.wav [--preset FILE.xml] [--block N]",
+                                          "stats FILE.wav",
+                                          "--version" })
+        {
+            const auto line = "\n brindle-host " + usage;
+            EXPECT_TRUE (help.output.contains (line + " ") || help.output.contains (line + "\n"))
+                << usage << "\n"
+                << help.output;
+        }
+
+        const auto helpCommand = run ({ "help" });
+        EXPECT_EQ (helpCommand.exitCode, 0);
+        EXPECT_EQ (helpCommand.output, help.output);
+
+        const auto version = run ({ "--version" });
+        EXPECT_EQ (version.exitCode, 0);
+        EXPECT_EQ (version.errors, "");
+        EXPECT_EQ (version.output, juce::String ("brindle-host ") + BrindleIdentity::versionString + "\n");
+    }
+
     TEST_F (HostTool, EachErrorIsOneLineOnTheErrorStreamWithAFailingExit)
     {
         writeWav ("stereo.wav", noise (2, 100), 16);
@@ -276,7 +303,9 @@ namespace
 
         const juce::String noLibrary = path ("missing.so");
         const Case cases[] = {
-            { {}, "usage: brindle-host info|render|chunk-get|chunk-set|screenshot|tone|stats|help ..." },
+            { {},
+              "usage: brindle-host "
+              "info|render|chunk-get|chunk-set|screenshot|tone|stats|help|--help|--version ..." },
             { { "play", pluginLibrary }, "usage: brindle-host info|render|" },
             { { "info" }, "usage: brindle-host info LIB" },
             { { "info", pluginLibrary, "extra" }, "usage: brindle-host info LIB" },

@@ -1,7 +1,10 @@
+#include "core/BrindleAudioProcessor.h"
 #include "core/BrindleIdentity.h"
+#include "embedding/EditorHolder.h"
 #include "hosts/ClapTestHost.h"
 #include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
+#include "tests/WavFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -9,14 +12,17 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace
 {
     const juce::File package (BRINDLE_PACKAGE_FILE);
     const juce::File hostTool (BRINDLE_HOST_TOOL);
+    const juce::File hostManual (BRINDLE_HOST_MANUAL);
     const juce::File packageSources (BRINDLE_PACKAGE_SOURCES);
 
     using Paths = std::set<juce::String>;
@@ -43,6 +49,8 @@ namespace
         addTree (juce::File (BRINDLE_VST3_BUNDLE), "usr/lib/vst3/Brindle.vst3");
         addTree (juce::File (BRINDLE_LV2_BUNDLE), "usr/lib/lv2/Brindle.lv2");
         addTree (juce::File (BRINDLE_CLAP_PLUGIN), "usr/lib/clap/Brindle.clap");
+        addTree (hostTool, "usr/bin/brindle-host");
+        addTree (hostManual, "usr/share/man/man1/brindle-host.1.gz");
 
         for (const auto& preset :
              juce::File (BRINDLE_FACTORY_PRESETS).findChildFiles (juce::File::findFiles, false, "*.xml"))
@@ -136,7 +144,7 @@ namespace
         SCOPED_TRACE (path.toStdString());
         ASSERT_TRUE (packaged.existsAsFile());
 
-        if (path.endsWith (".gz"))
+        if (path.endsWith (".gz") && !source.hasFileExtension ("gz"))
             EXPECT_EQ (decompressed (packaged), source.loadFileAsString());
         else if (isElf (source))
         {
@@ -186,6 +194,95 @@ namespace
         return run ({ "dpkg-deb", "--field", package.getFullPathName(), name }, false).output.trim();
     }
 
+    /** The packages Depends names, without their versions. */
+    Paths dependedOn()
+    {
+        Paths depends;
+
+        for (const auto& clause : juce::StringArray::fromTokens (controlField ("Depends"), ",", ""))
+            depends.insert (clause.trim().upToFirstOccurrenceOf (" ", false, false));
+
+        return depends;
+    }
+
+    /** Each file of this system that matches the pattern comes from a package that Depends names. */
+    void expectFromADependedOnPackage (const juce::String& pattern)
+    {
+        const auto depends = dependedOn();
+        const auto owners = run ({ "dpkg", "--search", pattern }, false);
+        bool named = false;
+
+        for (const auto& line : juce::StringArray::fromLines (owners.output))
+            for (const auto& owner :
+                 juce::StringArray::fromTokens (line.upToFirstOccurrenceOf (": ", false, false), ",", ""))
+                named = named || depends.count (owner.trim().upToFirstOccurrenceOf (":", false, false)) > 0;
+
+        EXPECT_TRUE (named) << pattern << " comes from " << owners.output
+                            << "which Depends does not name: " << controlField ("Depends");
+    }
+
+    /** The libraries a binary links. */
+    Paths neededBy (const juce::File& binary)
+    {
+        Paths needed;
+
+        for (const auto& line : readelf ("--dynamic", binary))
+            if (line.contains ("(NEEDED)"))
+                needed.insert (
+                    line.fromFirstOccurrenceOf ("[", false, false).upToFirstOccurrenceOf ("]", false, false));
+
+        return needed;
+    }
+
+    /** The sonames among a binary's strings, as strings(1) finds them, that it does not link: the
+        libraries it opens by name. */
+    Paths openedByName (const juce::File& binary)
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (binary.loadFileAsData (bytes)) << binary.getFullPathName();
+        const std::regex soname ("lib[A-Za-z0-9_+-]+\\.so\\.[0-9]+");
+        const auto* const data = static_cast<const char*> (bytes.getData());
+        Paths names;
+        std::string text;
+
+        for (size_t i = 0; i <= bytes.getSize(); ++i)
+        {
+            if (i < bytes.getSize() && data[i] >= ' ' && data[i] <= '~')
+            {
+                text += data[i];
+                continue;
+            }
+
+            if (text.compare (0, 3, "lib") == 0 && std::regex_match (text, soname))
+                names.insert (text);
+
+            text.clear();
+        }
+
+        for (const auto& library : neededBy (binary))
+            names.erase (library);
+
+        return names;
+    }
+
+    /** The font files this process has mapped: FreeType maps each face it opens, for as long as
+        it is open. */
+    Paths mappedFontFiles()
+    {
+        Paths files;
+        std::ifstream maps ("/proc/self/maps");
+
+        for (std::string line; std::getline (maps, line);)
+        {
+            const auto path = juce::String (line).fromFirstOccurrenceOf ("/", true, false);
+
+            if (path.isNotEmpty() && juce::File (path).hasFileExtension ("ttf;otf;pfb;pcf"))
+                files.insert (path);
+        }
+
+        return files;
+    }
+
     TEST (DebianPackage, ListsExactlyTheBuiltFilesOwnedByRootWithDataPermissions)
     {
         const auto entries = packageListing();
@@ -205,7 +302,11 @@ namespace
             else
             {
                 files.insert (path);
-                EXPECT_EQ (entry.mode, "-rw-r--r--") << "a regular data file";
+
+                if (path.startsWith ("usr/bin/"))
+                    EXPECT_EQ (entry.mode, "-rwxr-xr-x") << "a program";
+                else
+                    EXPECT_EQ (entry.mode, "-rw-r--r--") << "a regular data file";
             }
         }
 
@@ -229,7 +330,7 @@ namespace
             expectCopyOf (unpacked.file (path), source, path);
         }
 
-        EXPECT_EQ (binaries, 4) << "VST 2.4, VST3, LV2 and CLAP";
+        EXPECT_EQ (binaries, 5) << "VST 2.4, VST3, LV2, CLAP and brindle-host";
     }
 
     TEST (DebianPackage, HasNoMaintainerScripts)
@@ -258,45 +359,43 @@ namespace
         EXPECT_GE (description.size(), 3) << "a synopsis and a long description";
 
         // Each library a packaged binary needs comes from a package that Depends names.
-        Paths depends;
-
-        for (const auto& clause : juce::StringArray::fromTokens (controlField ("Depends"), ",", ""))
-            depends.insert (clause.trim().upToFirstOccurrenceOf (" ", false, false));
-
         Paths needed;
 
         for (const auto& [path, source] : expectedFiles())
             if (isElf (source))
-                for (const auto& line : readelf ("--dynamic", source))
-                    if (line.contains ("(NEEDED)"))
-                        needed.insert (line.fromFirstOccurrenceOf ("[", false, false)
-                                           .upToFirstOccurrenceOf ("]", false, false));
+                needed.merge (neededBy (source));
 
         EXPECT_TRUE (needed.count ("libc.so.6")) << "readelf found the libraries";
 
         for (const auto& library : needed)
-        {
-            const auto owners = run ({ "dpkg", "--search", "*/" + library }, false);
-            bool named = false;
-
-            for (const auto& line : juce::StringArray::fromLines (owners.output))
-                for (const auto& owner :
-                     juce::StringArray::fromTokens (line.upToFirstOccurrenceOf (": ", false, false), ",", ""))
-                    named =
-                        named || depends.count (owner.trim().upToFirstOccurrenceOf (":", false, false)) > 0;
-
-            EXPECT_TRUE (named) << library << " comes from " << owners.output
-                                << "which Depends does not name";
-        }
+            expectFromADependedOnPackage ("*/" + library);
     }
 
-    TEST (DebianPackage, LintianReportsNoError)
+    TEST (DebianPackage, DependsOnThePackageOfEachFontFileTheEditorDrawsWith)
+    {
+        Paths fonts;
+
+        {
+            const juce::ScopedJuceInitialiser_GUI gui;
+            BrindleAudioProcessor processor;
+            const auto holder = EditorHolder::makeFor (processor, 1.0f);
+            holder->createComponentSnapshot (holder->getLocalBounds(), true, 1.0f);
+            fonts = mappedFontFiles();
+        }
+
+        ASSERT_FALSE (fonts.empty()) << "the editor drew with no font file mapped";
+
+        for (const auto& font : fonts)
+            expectFromADependedOnPackage (font);
+    }
+
+    TEST (DebianPackage, LintianReportsNoErrorOrWarning)
     {
         const auto lintian = run ({ "lintian", "--tag-display-limit", "0", package.getFullPathName() });
         juce::StringArray errors;
 
         for (const auto& line : juce::StringArray::fromLines (lintian.output))
-            if (line.startsWith ("E: "))
+            if (line.startsWith ("E: ") || line.startsWith ("W: "))
                 errors.add (line);
 
         EXPECT_EQ (errors.joinIntoString ("\n"), "");
@@ -364,8 +463,9 @@ namespace
         installedEntries.insert ("usr");
         EXPECT_EQ (installedEntries, everything);
 
-        const auto info = run (
-            { hostTool.getFullPathName(), "info", root.file ("usr/lib/vst/Brindle.so").getFullPathName() });
+        const auto info = run ({ root.file ("usr/bin/brindle-host").getFullPathName(),
+                                 "info",
+                                 root.file ("usr/lib/vst/Brindle.so").getFullPathName() });
         ASSERT_EQ (info.exitCode, 0) << info.output;
         std::map<juce::String, juce::String> fields;
 
@@ -393,5 +493,150 @@ namespace
         ASSERT_EQ (purged.exitCode, 0) << purged.output;
         EXPECT_FALSE (usr.exists()) << entriesUnder (usr).size() << " entries left under usr";
         EXPECT_EQ (status(), "");
+    }
+
+    /** The package installed into a throwaway root, and the paths of its files there. */
+    class InstalledDebianPackage : public DebianPackageInstall
+    {
+    protected:
+        void SetUp() override
+        {
+            const auto installed = dpkg ({ "--install", package.getFullPathName() });
+            ASSERT_EQ (installed.exitCode, 0) << installed.output;
+        }
+
+        juce::String installed (const juce::String& path) const { return root.file (path).getFullPathName(); }
+    };
+
+    TEST_F (InstalledDebianPackage, DependsOnThePackagesOfTheLibrariesItsBinariesOpenByName)
+    {
+        Paths opened;
+
+        for (const auto& path : entriesUnder (root.file ("usr")))
+            if (const auto file = root.file ("usr/" + path); file.existsAsFile() && isElf (file))
+                opened.merge (openedByName (file));
+
+        ASSERT_FALSE (opened.empty()) << "no installed binary names a library it does not link";
+
+        for (const auto& library : opened)
+            expectFromADependedOnPackage ("*/" + library);
+
+        // What the plug-in opens while it shows its editor, as the dynamic linker reports it, is
+        // among them.
+        const TempFolder work;
+        const auto plugIn = installed ("usr/lib/vst/Brindle.so");
+        const auto shown = ChildRun::withErrorsApart ({ "xvfb-run",
+                                                        "-a",
+                                                        "-s",
+                                                        "-screen 0 640x480x24",
+                                                        "env",
+                                                        "HOME=" + work.folder.getFullPathName(),
+                                                        "LD_DEBUG=files",
+                                                        installed ("usr/bin/brindle-host"),
+                                                        "screenshot",
+                                                        plugIn,
+                                                        work.file ("editor.png").getFullPathName() });
+        ASSERT_EQ (shown.exitCode, 0) << shown.errors;
+        Paths loaded;
+
+        for (const auto& line : juce::StringArray::fromLines (shown.errors))
+            if (line.contains ("dynamically loaded by " + plugIn + " "))
+                loaded.insert (line.fromFirstOccurrenceOf ("file=", false, false)
+                                   .upToFirstOccurrenceOf (" ", false, false));
+
+        EXPECT_FALSE (loaded.empty()) << shown.errors;
+
+        for (const auto& library : loaded)
+            EXPECT_TRUE (opened.count (library))
+                << library << " is opened by the plug-in but not found among its strings";
+    }
+
+    /** The commands of a brindle-host, from the usage line it prints when given none. */
+    juce::StringArray commandsOf (const juce::String& program)
+    {
+        const auto usage = ChildRun::withErrorsApart ({ program });
+        EXPECT_NE (usage.exitCode, 0);
+        auto names = juce::StringArray::fromTokens (
+            usage.errors.fromFirstOccurrenceOf ("usage: brindle-host ", false, false)
+                .upToFirstOccurrenceOf (" ", false, false),
+            "|",
+            "");
+        names.removeEmptyStrings();
+        return names;
+    }
+
+    /** The commands whose usage begins a line of the text, as "brindle-host help|--help ...". */
+    Paths commandsListedIn (const juce::String& text)
+    {
+        Paths listed;
+
+        for (const auto& line : juce::StringArray::fromLines (text))
+            if (line.trimStart().startsWith ("brindle-host "))
+                for (const auto& name :
+                     juce::StringArray::fromTokens (line.trimStart()
+                                                        .fromFirstOccurrenceOf (" ", false, false)
+                                                        .upToFirstOccurrenceOf (" ", false, false),
+                                                    "|",
+                                                    ""))
+                    listed.insert (name);
+
+        return listed;
+    }
+
+    TEST_F (InstalledDebianPackage, TheHostsHelpAndManualPageNameEveryCommand)
+    {
+        const auto commands = commandsOf (installed ("usr/bin/brindle-host"));
+        ASSERT_FALSE (commands.isEmpty());
+
+        const auto help = run ({ installed ("usr/bin/brindle-host"), "--help" }, false);
+        ASSERT_EQ (help.exitCode, 0) << help.output;
+
+        // In the C locale groff writes plain hyphens, and no line breaks inside a command's name.
+        const auto manual = run ({ "env",
+                                   "LC_ALL=C",
+                                   "MANWIDTH=200",
+                                   "MANPAGER=cat",
+                                   "man",
+                                   "--no-hyphenation",
+                                   "--no-justification",
+                                   "--local-file",
+                                   installed ("usr/share/man/man1/brindle-host.1.gz") });
+        ASSERT_EQ (manual.exitCode, 0) << manual.output;
+        EXPECT_TRUE (manual.output.contains ("brindle-host - ")) << "a NAME section:\n" << manual.output;
+
+        const auto inHelp = commandsListedIn (help.output);
+        const auto inManual = commandsListedIn (manual.output);
+
+        for (const auto& command : commands)
+        {
+            EXPECT_TRUE (inHelp.count (command)) << command << " is missing from --help:\n" << help.output;
+            EXPECT_TRUE (inManual.count (command)) << command << " is missing from the manual page:\n"
+                                                   << manual.output;
+        }
+    }
+
+    TEST_F (InstalledDebianPackage, TheHostRunsTheSwapPresetThroughTheVst2PlugIn)
+    {
+        const TempFolder work;
+        const auto tone = work.file ("tone.wav"), swapped = work.file ("swapped.wav");
+        const auto host = installed ("usr/bin/brindle-host");
+
+        const auto written = run ({ host, "tone", tone.getFullPathName(), "--seconds", "0.25" });
+        ASSERT_EQ (written.exitCode, 0) << written.output;
+        const auto rendered = run ({ host,
+                                     "render",
+                                     installed ("usr/lib/vst/Brindle.so"),
+                                     tone.getFullPathName(),
+                                     swapped.getFullPathName(),
+                                     "--preset",
+                                     installed ("usr/share/brindle/presets/swap.xml") });
+        ASSERT_EQ (rendered.exitCode, 0) << rendered.output;
+
+        const auto input = WavFile::read (tone).audio, output = WavFile::read (swapped).audio;
+        ASSERT_EQ (input.getNumChannels(), 2);
+        ASSERT_EQ (output.getNumChannels(), 2);
+        ASSERT_NE (WavFile::channel (input, 0), WavFile::channel (input, 1)) << "a swap would not show";
+        EXPECT_EQ (WavFile::channel (output, 0), WavFile::channel (input, 1));
+        EXPECT_EQ (WavFile::channel (output, 1), WavFile::channel (input, 0));
     }
 } // namespace

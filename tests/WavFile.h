@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
+#include <vector>
 
 /** WAV files as the tests write and read them, through JUCE. */
 namespace WavFile
@@ -48,5 +49,12 @@ namespace WavFile
                            reader->usesFloatingPointData };
         reader->read (&contents.audio, 0, contents.audio.getNumSamples(), 0, true, true);
         return contents;
+    }
+
+    /** One channel's samples, for comparing channels whole. */
+    inline std::vector<float> channel (const juce::AudioBuffer<float>& audio, int c)
+    {
+        const auto* const samples = audio.getReadPointer (c);
+        return { samples, samples + audio.getNumSamples() };
     }
 } // namespace WavFile

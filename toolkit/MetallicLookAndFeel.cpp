@@ -29,6 +29,13 @@ namespace
     }
 } // namespace
 
+MetallicLookAndFeel::MetallicLookAndFeel()
+{
+#if JUCE_LINUX
+    setDefaultSansSerifTypefaceName (typefaceName);
+#endif
+}
+
 void MetallicLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     const auto w = button.getWidth();

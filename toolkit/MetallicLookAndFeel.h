@@ -12,7 +12,13 @@ class SliderWithoutBoxes;
 class MetallicLookAndFeel : public juce::LookAndFeel_V2
 {
 public:
-    MetallicLookAndFeel() = default;
+    /** On Linux the family every text is drawn in, rather than the first of JUCE's favourites the
+        system has: the Debian package depends on the package that holds it. Windows keeps JUCE's
+        own choice.
+    */
+    static constexpr const char* typefaceName = "DejaVu Sans";
+
+    MetallicLookAndFeel();
     ~MetallicLookAndFeel() override = default;
 
     /** Raised or pressed from the toggle state and isDown() alone, so hovering changes nothing;

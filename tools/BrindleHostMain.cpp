@@ -8,6 +8,7 @@
 #include "TestSignal.h"
 #include "WavRenderer.h"
 #include "WavSummary.h"
+#include "core/BrindleIdentity.h"
 
 #include <algorithm>
 #include <iostream>
@@ -119,12 +120,12 @@ namespace
         return { name, usage, description, {}, std::move (run) };
     }
 
-    bool isCommand (const juce::ConsoleApplication& app, const juce::String& text)
+    bool isCommand (const juce::ConsoleApplication& app, const juce::ArgumentList::Argument& argument)
     {
         const auto& commands = app.getCommands();
         return std::any_of (commands.begin(),
                             commands.end(),
-                            [&text] (const auto& c) { return c.commandOption == text; });
+                            [&argument] (const auto& c) { return argument == c.commandOption; });
     }
 
     juce::String commandNames (const juce::ConsoleApplication& app)
@@ -159,13 +160,17 @@ int main (int argc, char* argv[])
                  "Writes a stereo test signal: 440 Hz at half scale left, 1000 Hz at quarter scale right",
                  tone));
     app.addCommand (command (statsUsage, "Prints a WAV file's format, levels and first frames", stats));
-    app.addHelpCommand ("help",
-                        "brindle-host drives a VST 2.4 plug-in library from the command line.",
+    // help2man makes the manual page from these two, as they print on the output stream.
+    app.addHelpCommand ("help|--help",
+                        "Usage: brindle-host COMMAND ARGUMENT...\n"
+                        "Drives a VST 2.4 plug-in library from the command line, as a host does.\n\n"
+                        "Commands:",
                         false);
+    app.addVersionCommand ("--version", juce::String ("brindle-host ") + BrindleIdentity::versionString);
 
     const juce::ArgumentList arguments (argc, argv);
 
-    if (!isCommand (app, arguments[0].text))
+    if (!isCommand (app, arguments[0]))
     {
         std::cerr << "usage: brindle-host " << commandNames (app) << " ..." << std::endl;
         return 1;

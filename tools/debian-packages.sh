@@ -5,7 +5,7 @@
 # The plug-ins, the command-line host and the demo. The editor draws its text in DejaVu; patch
 # mends JUCE's VST3 wrapper.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config juce-modules-source libexpat1-dev libx11-dev
-                fonts-dejavu-core patch)
+                fonts-dejavu-core patch help2man)
 # The test suites and benchmarks: a virtual display, real input, window managers and a clipboard
 # owner for the editor tests, fst's VST 2.4 headers for JUCE's own VST host, LV2's tools and
 # library, the LV2 hosts the plug-in is run in (jalv on JACK's dummy driver, Audacity, Ardour),
@@ -13,12 +13,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config juce-modules-source libexpat1-d
 # text, and clang with libFuzzer for the fuzz targets.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev fst-dev xvfb xauth xdotool openbox fluxbox xclip
                lilv-utils liblilv-dev lv2-dev sordi jalv jackd2 audacity ardour dpkg-dev file
-               lintian locales clang libclang-rt-14-dev)
+               lintian locales clang libclang-rt-14-dev fontconfig man-db)
 # The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
 # wine for running the Windows tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
 # The Debian package and the Windows archive: dpkg-shlibdeps finds the package's dependencies.
-DIST_PACKAGES=(dpkg-dev file)
+DIST_PACKAGES=(dpkg-dev file fontconfig)
 
 all_packages() {
     printf '%s\n' "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
