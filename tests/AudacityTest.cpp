@@ -156,7 +156,8 @@ namespace
         // Every wait below has its deadline; this ends a run that still hangs, and Audacity with it.
         const BoundedRun watchdog ("Audacity", 420);
 
-        // Such as the same test in a run beside this one, which ends soon.
+        // Another Audacity of this user would answer on the same pipes; the same test in a run
+        // beside this one soon ends.
         juce::String others;
 
         if (!waitUntil ([&] { return (others = AudacityScriptPipe::otherAudacities (-1)).isEmpty(); },
@@ -193,6 +194,10 @@ namespace
             },
             seconds (60));
         const auto id = commandId (commands, name);
+
+        if (others = AudacityScriptPipe::otherAudacities (audacity.processId()); others.isNotEmpty())
+            GTEST_SKIP() << sharedPipesMessage (others);
+
         ASSERT_TRUE (id.isNotEmpty())
             << "Audacity lists no effect " << name << " (" << (commands.isEmpty() ? "no answer" : "an answer")
             << "); its registry holds: " << registryEntry (home.path());
@@ -203,18 +208,23 @@ namespace
 
         // 16 bits in and out, no dither: samples come back as they were, or a step away where
         // the effect's float rounding crossed a step, unless the effect changed them.
+        juce::String refused;
+
         for (const auto& command : { "Import2: Filename=\"" + in.getFullPathName() + "\"",
                                      juce::String ("SelectAll:"),
                                      id + ":",
                                      "Export2: Filename=\"" + out.getFullPathName() + "\" NumChannels=2" })
         {
             const auto answer = pipe->send (command, seconds (30));
-            ASSERT_TRUE (pipe->lastSucceeded()) << command << ": " << answer;
+
+            if (!pipe->lastSucceeded() && refused.isEmpty())
+                refused = command + ": " + answer;
         }
 
         if (others = AudacityScriptPipe::otherAudacities (audacity.processId()); others.isNotEmpty())
             GTEST_SKIP() << sharedPipesMessage (others);
 
+        ASSERT_TRUE (refused.isEmpty()) << refused;
         WavFile::Contents output;
         ASSERT_TRUE (waitUntil (
             [&]
