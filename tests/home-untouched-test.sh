@@ -2,8 +2,8 @@
 # The suite's tools keep to homes of their own: the native test program that runs each
 # brindle-host command (the editor's screenshot included), then the Windows test program under
 # wine, each run with HOME a folder that holds what a user's home holds, which must come out of
-# the run as it went in, caches included. Without the Windows program or wine that part is skipped,
-# and said so; without an X display, which both need, the test is (exit 77).
+# the run as it went in, caches included. Without the Windows program or wine the wine run is
+# skipped, and said so; without an X display, which both need, the whole test is (exit 77).
 #   tests/home-untouched-test.sh HOST_TOOL_TESTS WINDOWS_HOST_TESTS.exe
 set -euo pipefail
 
