@@ -14,7 +14,8 @@ Builds the plug-ins in every format and brindle-host on Debian 12, installing an
 packages first, then runs the demo.
 
   --build-only  build only, no demo
-  --tests       also build the tests and benchmarks (./test.sh builds and runs them)
+  --tests       also build the tests and benchmarks (./test.sh builds and runs them); a build
+                folder built with them keeps them
   --windows     also cross-build Brindle.dll, Brindle.vst3 and Brindle.clap for Windows hosts,
                 into $BUILD_DIR/windows
   --dist        also make the Debian package (and with --windows the Windows zip) in $BUILD_DIR/dist
@@ -47,11 +48,19 @@ for option in "$@"; do
     esac
 done
 
+# A tree configured with the tests keeps them, so that a plain build after ./test.sh does not
+# rebuild it without them; only --tests turns them on, and a fresh tree has them off.
+if grep -qsx 'BRINDLE_TESTS:BOOL=ON' "$BUILD_DIR/CMakeCache.txt"; then
+    tests=ON
+fi
+
 if [ "$install" = --uninstall ]; then
     exec tools/install-plugins.sh --uninstall
 fi
 
-trap 'hand_folders_back_to_owner "$BUILD_DIR"' EXIT
+# What CPack makes is newer than this; packages of earlier runs are not.
+started=$(mktemp)
+trap 'rm -f "$started"; hand_folders_back_to_owner "$BUILD_DIR"' EXIT
 LOGS="$BUILD_DIR/logs"
 
 if $packages_only; then
@@ -93,8 +102,10 @@ if $windows; then
                -DBRINDLE_NATIVE_BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 fi
 if $dist; then
-    for file in "$BUILD_DIR"/dist/*.deb "$BUILD_DIR"/windows/dist/*.zip; do
-        if [ -e "$file" ]; then echo "Made $file"; fi
+    for folder in "$BUILD_DIR/dist" "$BUILD_DIR/windows/dist"; do
+        if [ -d "$folder" ]; then
+            find "$folder" -maxdepth 1 -type f -newer "$started" | sort | sed 's/^/Made /'
+        fi
     done
 fi
 

@@ -15,7 +15,46 @@ namespace
     }
 
     constexpr auto finished = "BatchCommand finished: ";
+
+    /** A field of /proc/PID/status, such as "Name" or "PPid"; empty once the process is gone. */
+    juce::String statusField (int pid, const juce::String& field)
+    {
+        for (const auto& line : juce::StringArray::fromLines (
+                 juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString()))
+            if (line.startsWith (field + ":"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+
+        return {};
+    }
+
+    bool descendsFrom (int pid, int ancestor)
+    {
+        for (; pid > 1; pid = statusField (pid, "PPid").getIntValue())
+            if (pid == ancestor)
+                return true;
+
+        return false;
+    }
 } // namespace
+
+juce::String AudacityScriptPipe::otherAudacities (int own)
+{
+    juce::StringArray others;
+    const auto user = juce::String ((int) ::getuid());
+
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto pid = entry.getFile().getFileName().getIntValue();
+
+        if (pid > 0 && statusField (pid, "Name") == "audacity"
+            && statusField (pid, "Uid").upToFirstOccurrenceOf ("\t", false, false) == user
+            && !descendsFrom (pid, own))
+            others.add (juce::String (pid));
+    }
+
+    return others.joinIntoString (" ");
+}
 
 AudacityScriptPipe::AudacityScriptPipe (std::chrono::milliseconds timeout)
 {

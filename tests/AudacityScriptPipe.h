@@ -25,6 +25,10 @@ public:
     /** Whether the last answer ended "BatchCommand finished: OK". */
     bool lastSucceeded() const noexcept { return succeeded; }
 
+    /** The process IDs of this user's Audacity processes other than the one given and what it
+        started, joined by spaces: any of them may answer on the same pipes. */
+    static juce::String otherAudacities (int own);
+
     AudacityScriptPipe (const AudacityScriptPipe&) = delete;
     AudacityScriptPipe& operator= (const AudacityScriptPipe&) = delete;
 

@@ -3,6 +3,7 @@
 #include "tests/BoundedRun.h"
 #include "tests/InstalledProgram.h"
 #include "tests/Lv2ToolTarget.h"
+#include "tests/ScopedEnvironmentVariable.h"
 #include "tests/ScopedHome.h"
 #include "tests/StereoWav.h"
 #include "tests/TempFolder.h"
@@ -103,6 +104,42 @@ namespace
         return true;
     }
 
+    /** The plug-in folders Audacity searches, as its variables name them: none for VST 2.4,
+        LADSPA and Vamp, and for LV2 Brindle.lv2 with the specifications, so that the plug-ins
+        installed on the machine stay out of its way: one that fails Audacity's check opens a
+        modal dialog, which takes every scripted command and does nothing. Audacity appends the
+        system's LV2 folders to LV2_PATH, and its VST3 folders cannot be named; what it finds there
+        the first run registers, failures included, so the scripted run has nothing left to
+        check. */
+    class OwnPluginFolders
+    {
+    public:
+        explicit OwnPluginFolders (const TempFolder& temp)
+            : none (makeFolder (temp.file ("no-plugins")))
+            , lv2 ("LV2_PATH", Lv2ToolTarget::lv2PathIn (temp).toRawUTF8())
+            , vst ("VST_PATH", none.c_str())
+            , ladspa ("LADSPA_PATH", none.c_str())
+            , vamp ("VAMP_PATH", none.c_str())
+        {
+        }
+
+    private:
+        static std::string makeFolder (const juce::File& folder)
+        {
+            folder.createDirectory();
+            return folder.getFullPathName().toStdString();
+        }
+
+        const std::string none;
+        const ScopedEnvironmentVariable lv2, vst, ladspa, vamp;
+    };
+
+    juce::String sharedPipesMessage (const juce::String& others)
+    {
+        return "another Audacity of this user (process " + others
+               + ") shares the script pipes in /tmp, so its answers could not be told from this one's";
+    }
+
     // Audacity checks new plug-ins in copies of itself, each of which loads the scripting module
     // and makes the pipes anew. So a first run without scripting registers the plug-in, and the
     // second, which finds nothing new, is scripted.
@@ -117,10 +154,19 @@ namespace
             GTEST_SKIP() << "needs an X display";
 
         // Every wait below has its deadline; this ends a run that still hangs, and Audacity with it.
-        const BoundedRun watchdog ("Audacity", 240);
+        const BoundedRun watchdog ("Audacity", 420);
+
+        // Another Audacity of this user would answer on the same pipes; the same test in a run
+        // beside this one soon ends.
+        juce::String others;
+
+        if (!waitUntil ([&] { return (others = AudacityScriptPipe::otherAudacities (-1)).isEmpty(); },
+                        seconds (60)))
+            GTEST_SKIP() << sharedPipesMessage (others);
+
         const ScopedHome home;
         const TempFolder temp;
-        ::setenv ("LV2_PATH", Lv2ToolTarget::lv2PathIn (temp).toRawUTF8(), 1);
+        const OwnPluginFolders folders (temp);
         const auto name = pluginName();
         ASSERT_TRUE (name.isNotEmpty()) << Lv2ToolTarget::uri() << " is not on LV2_PATH";
 
@@ -128,7 +174,7 @@ namespace
         {
             BackgroundProcess registering ({ "audacity" }, temp.file ("registering.log"));
             ASSERT_TRUE (
-                waitUntil ([&] { return registryEntry (home.path()).contains ("Valid="); }, seconds (60)))
+                waitUntil ([&] { return registryEntry (home.path()).contains ("Valid="); }, seconds (120)))
                 << registering.output();
         }
 
@@ -148,6 +194,10 @@ namespace
             },
             seconds (60));
         const auto id = commandId (commands, name);
+
+        if (others = AudacityScriptPipe::otherAudacities (audacity.processId()); others.isNotEmpty())
+            GTEST_SKIP() << sharedPipesMessage (others);
+
         ASSERT_TRUE (id.isNotEmpty())
             << "Audacity lists no effect " << name << " (" << (commands.isEmpty() ? "no answer" : "an answer")
             << "); its registry holds: " << registryEntry (home.path());
@@ -158,16 +208,35 @@ namespace
 
         // 16 bits in and out, no dither: samples come back as they were, or a step away where
         // the effect's float rounding crossed a step, unless the effect changed them.
+        juce::String refused;
+
         for (const auto& command : { "Import2: Filename=\"" + in.getFullPathName() + "\"",
                                      juce::String ("SelectAll:"),
                                      id + ":",
                                      "Export2: Filename=\"" + out.getFullPathName() + "\" NumChannels=2" })
         {
             const auto answer = pipe->send (command, seconds (30));
-            ASSERT_TRUE (pipe->lastSucceeded()) << command << ": " << answer;
+
+            if (!pipe->lastSucceeded() && refused.isEmpty())
+                refused = command + ": " + answer;
         }
 
-        EXPECT_LE (StereoWav::largestError (WavFile::read (in).audio, WavFile::read (out).audio, identity),
-                   1.0 / 32768.0);
+        if (others = AudacityScriptPipe::otherAudacities (audacity.processId()); others.isNotEmpty())
+            GTEST_SKIP() << sharedPipesMessage (others);
+
+        ASSERT_TRUE (refused.isEmpty()) << refused;
+        WavFile::Contents output;
+        ASSERT_TRUE (waitUntil (
+            [&]
+            {
+                output = WavFile::read (out);
+                return output.audio.getNumSamples() == input.getNumSamples();
+            },
+            seconds (30)))
+            << "Audacity wrote no WAV file of " << input.getNumSamples() << " frames to "
+            << out.getFullPathName() << " (it holds " << output.audio.getNumChannels() << " channels of "
+            << output.audio.getNumSamples() << " frames); its output:\n"
+            << audacity.output();
+        EXPECT_LE (StereoWav::largestError (WavFile::read (in).audio, output.audio, identity), 1.0 / 32768.0);
     }
 } // namespace

@@ -19,6 +19,9 @@ public:
     /** Ends it, as the destructor does; its output is then complete. */
     void stop();
 
+    /** Its process ID, while it runs. */
+    int processId() const noexcept { return (int) pid; }
+
     /** What it has written so far. */
     juce::String output() const { return outputFile.loadFileAsString(); }
 

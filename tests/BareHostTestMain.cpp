@@ -1,4 +1,5 @@
 #include "XErrorCount.h"
+#include "tests/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -31,5 +32,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     XErrorCount::installIfAsked();
+    // No test reads or fills the home of the user running it.
+    const ScopedHome home;
     return RUN_ALL_TESTS();
 }

@@ -396,6 +396,18 @@ namespace
         return count;
     }
 
+    // The tests read files that other programs were to write: one that is missing, a folder or
+    // text reads as no audio for the test to fail on, never as a crash.
+    TEST (TestWavFile, WhatIsNoWavFileReadsAsNoChannels)
+    {
+        const TempFolder temp;
+        temp.write ("text.wav", "not a WAV file");
+        temp.file ("folder.wav").createDirectory();
+
+        for (const auto* name : { "missing.wav", "text.wav", "folder.wav" })
+            EXPECT_EQ (WavFile::read (temp.file (name)).audio.getNumChannels(), 0) << name;
+    }
+
     TEST_F (HostTool, ScreenshotWritesWhatTheEditorShowsOnTheDisplay)
     {
         if (std::getenv ("DISPLAY") == nullptr)

@@ -54,7 +54,10 @@ namespace
 
         ChildRun run (const juce::StringArray& arguments)
         {
+            // A user who names no data folder of their own, where the record then goes.
             juce::StringArray command{ "env",
+                                       "-u",
+                                       "XDG_DATA_HOME",
                                        "HOME=" + home.folder.getFullPathName(),
                                        installScript.getFullPathName() };
             command.addArray (arguments);

@@ -9,11 +9,12 @@
 namespace Lv2Bundle
 {
     inline const juce::File folder (BRINDLE_LV2_BUNDLE);
+    inline const juce::File debianFolder ("/usr/lib/lv2");
 
     /** An LV2_PATH that searches the folder, then Debian's LV2 folder. */
     inline juce::String searchPathWith (const juce::File& lv2Folder)
     {
-        return lv2Folder.getFullPathName() + ":/usr/lib/lv2";
+        return lv2Folder.getFullPathName() + ":" + debianFolder.getFullPathName();
     }
 
     inline void putOnLv2Path()

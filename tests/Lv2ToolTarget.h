@@ -28,13 +28,23 @@ namespace Lv2ToolTarget
 
     inline bool isBrindle() { return uri() == BrindleIdentity::lv2Uri; }
 
-    /** An LV2 folder in the temporary one that holds the bundle alone, linked, so a host scans
-        nothing else; Debian's LV2 specifications stay on the path after it. */
+    /** An LV2 folder in the temporary one that holds the bundle and Debian's LV2 specifications
+        alone, linked: a host scans no other plug-in installed on the machine, and reads the port
+        classes from the specifications. */
     inline juce::String lv2PathIn (const TempFolder& temp)
     {
         const auto folder = temp.file ("lv2");
         folder.createDirectory();
         bundle().createSymbolicLink (folder.getChildFile (bundle().getFileName()), true);
-        return Lv2Bundle::searchPathWith (folder);
+
+        for (const auto& entry : juce::RangedDirectoryIterator (Lv2Bundle::debianFolder,
+                                                                false,
+                                                                "*.lv2",
+                                                                juce::File::findDirectories))
+            if (entry.getFile().getChildFile ("manifest.ttl").loadFileAsString().contains ("Specification"))
+                entry.getFile().createSymbolicLink (folder.getChildFile (entry.getFile().getFileName()),
+                                                    true);
+
+        return folder.getFullPathName();
     }
 } // namespace Lv2ToolTarget

@@ -2,18 +2,28 @@
 
 #include "ScopedEnvironmentVariable.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-/** A fresh home folder for as long as this lives: what the plug-in finds in the user's documents
-    folder is then what a test put there. */
+/** A fresh home folder for as long as this lives, for this process and what it starts: what the
+    plug-in finds in the user's documents folder is then what a test put there, and what the
+    programs it runs keep in their settings and caches stays out of the user's home. The XDG
+    folders are named too, since a user's may point elsewhere; and JUCE's editors run gsettings,
+    whose dconf back end would keep a file of its own in the user's runtime or cache folder.
+*/
 class ScopedHome
 {
 public:
     ScopedHome()
         : home (makeFolder())
-        , variable ("HOME", home.c_str())
+        , variables{ { { "HOME", home.string().c_str() },
+                       { "XDG_CONFIG_HOME", (home / ".config").string().c_str() },
+                       { "XDG_CACHE_HOME", (home / ".cache").string().c_str() },
+                       { "XDG_DATA_HOME", (home / ".local" / "share").string().c_str() },
+                       { "XDG_STATE_HOME", (home / ".local" / "state").string().c_str() },
+                       { "GSETTINGS_BACKEND", "memory" } } }
     {
     }
 
@@ -49,5 +59,5 @@ private:
     }
 
     const std::filesystem::path home;
-    const ScopedEnvironmentVariable variable;
+    const std::array<ScopedEnvironmentVariable, 6> variables;
 };

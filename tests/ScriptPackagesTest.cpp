@@ -1,17 +1,8 @@
-#include "tests/ChildRun.h"
-#include "tests/TempFolder.h"
-
-#include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
-
-#include <unistd.h>
+#include "tests/ScriptSandbox.h"
 
 namespace
 {
     const juce::File sourceFolder (BRINDLE_SOURCE_DIR);
-    constexpr auto nobody = "65534";
-
-    bool runningAsRoot() { return ::geteuid() == 0; }
 
     juce::String listingOf (const juce::File& folder)
     {
@@ -27,95 +18,6 @@ namespace
         lines.sort (false);
         return lines.joinIntoString ("\n");
     }
-
-    /** A copy of the two scripts in a checkout of its own, run with a PATH that holds every
-        program of the system but sudo and a dpkg-query that reports the named packages missing. */
-    class ScriptSandbox
-    {
-    public:
-        explicit ScriptSandbox (const juce::StringArray& missingPackages)
-        {
-            for (const auto* name : { "build.sh", "test.sh", "tools/debian-packages.sh" })
-            {
-                const auto copy = checkout().getChildFile (name);
-                copy.getParentDirectory().createDirectory();
-                sourceFolder.getChildFile (name).copyFileTo (copy);
-            }
-
-            for (const auto* name : { "build.sh", "test.sh" })
-                checkout().getChildFile (name).setExecutePermission (true);
-
-            linkSystemProgramsButSudo();
-            writeDpkgQuery (missingPackages);
-
-            // Owned by a user other than root, as a user's checkout is.
-            if (runningAsRoot())
-                chownTo (sandbox.folder, juce::String (nobody) + ":" + nobody);
-        }
-
-        juce::File checkout() const { return sandbox.file ("checkout"); }
-
-        /** Runs the script as root, or as nobody when dropRoot and the test runs as root. */
-        ChildRun run (const juce::String& script, const juce::StringArray& arguments, bool dropRoot) const
-        {
-            juce::StringArray command;
-
-            if (dropRoot && runningAsRoot())
-                command.addArray ({ "setpriv", "--reuid", nobody, "--regid", nobody, "--clear-groups" });
-
-            command.addArray ({ "env",
-                                "-C",
-                                checkout().getFullPathName(),
-                                "PATH=" + bin().getFullPathName(),
-                                "bash",
-                                script });
-            command.addArray (arguments);
-            return ChildRun::withErrorsApart (command, 60000);
-        }
-
-        static void chownTo (const juce::File& folder, const juce::String& owner)
-        {
-            juce::ChildProcess chown;
-            ASSERT_TRUE (chown.start (juce::StringArray{ "chown", "-R", owner, folder.getFullPathName() }));
-            chown.waitForProcessToFinish (10000);
-        }
-
-        /** Puts a script in place of the system's program (the link, not what it points to). */
-        void replaceProgram (const juce::String& name, const juce::String& text) const
-        {
-            const auto program = bin().getChildFile (name);
-            program.deleteFile();
-            program.replaceWithText (text, false, false, "\n");
-            program.setExecutePermission (true);
-        }
-
-    private:
-        juce::File bin() const { return sandbox.file ("bin"); }
-
-        void linkSystemProgramsButSudo() const
-        {
-            bin().createDirectory();
-
-            for (const auto* folder : { "/usr/sbin", "/usr/bin" })
-                for (const auto& entry : juce::RangedDirectoryIterator (juce::File (folder), false))
-                    if (const auto name = entry.getFile().getFileName(); name != "sudo")
-                        entry.getFile().createSymbolicLink (bin().getChildFile (name), true);
-        }
-
-        void writeDpkgQuery (const juce::StringArray& missingPackages) const
-        {
-            replaceProgram ("dpkg-query",
-                            "#!/bin/bash\n"
-                            "package=${!#}\n"
-                            "case \" "
-                                + missingPackages.joinIntoString (" ")
-                                + " \" in *\" $package \"*) echo \"dpkg-query: no packages found matching "
-                                  "$package\" >&2; exit 1 ;; esac\n"
-                                  "echo -n 'install ok installed'\n");
-        }
-
-        const TempFolder sandbox;
-    };
 
     juce::StringArray everyPackage()
     {
@@ -147,8 +49,12 @@ namespace
 
         const auto packages = everyPackage();
         ASSERT_GT (packages.size(), 10);
-        const auto command =
-            "  apt-get update && apt-get install -y --no-install-recommends " + packages.joinIntoString (" ");
+        auto distinct = packages;
+        distinct.removeDuplicates (false);
+        EXPECT_EQ (distinct, packages) << "a package is named twice";
+        const auto command = "  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y "
+                             "--no-install-recommends "
+                             + packages.joinIntoString (" ");
 
         for (const auto& c : cases)
         {
@@ -171,19 +77,71 @@ namespace
         }
     }
 
+    // Steps share packages, and a set-up may run without a terminal: each missing package is
+    // installed once, named once, and apt takes its defaults instead of asking (jackd2 asks).
+    TEST (ScriptPackages, EachMissingPackageIsInstalledOnceWithoutAQuestion)
+    {
+        struct Case
+        {
+            juce::StringArray arguments;
+            juce::StringArray missing;
+        };
+
+        const Case cases[] = { { { "--build-only", "--tests", "--windows", "--dist" },
+                                 { "file", "dpkg-dev", "xdotool" } },
+                               { { "--packages" }, { "lintian", "wine64", "dpkg-dev" } } };
+
+        const auto packages = everyPackage();
+
+        for (const auto& c : cases)
+            for (const auto throughSudo : { false, true })
+            {
+                if (!throughSudo && !ScriptSandbox::runningAsRoot())
+                    continue;
+
+                const auto context = c.arguments.joinIntoString (" ") + (throughSudo ? ", through sudo" : "");
+                const ScriptSandbox sandbox (c.missing);
+                sandbox.replaceCmakeWithAStandIn();
+                sandbox.replaceProgram ("sudo", "#!/bin/bash\nexec \"$@\"\n");
+                sandbox.replaceProgram ("apt-get",
+                                        "#!/bin/bash\necho \"DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-} "
+                                        "stdin=$(readlink /proc/self/fd/0) $*\" >>'"
+                                            + sandbox.file ("apt-get.log").getFullPathName() + "'\n");
+
+                const auto run = sandbox.run ("build.sh", c.arguments, throughSudo);
+                EXPECT_EQ (run.exitCode, 0) << context << ": " << run.errors;
+
+                juce::StringArray expected;
+
+                for (const auto& package : packages)
+                    if (c.missing.contains (package))
+                        expected.add (package);
+
+                EXPECT_EQ (run.lines()[0],
+                           "Installing " + juce::String (expected.size()) + " Debian packages: "
+                               + expected.joinIntoString (" ") + " (log: build/logs/apt.log)")
+                    << context;
+                const auto calls =
+                    juce::StringArray::fromLines (sandbox.file ("apt-get.log").loadFileAsString().trimEnd());
+                ASSERT_EQ (calls.size(), 2) << context;
+                EXPECT_TRUE (calls[0].endsWith (" stdin=/dev/null update")) << context << ": " << calls[0];
+                EXPECT_EQ (
+                    calls[1],
+                    "DEBIAN_FRONTEND=noninteractive stdin=/dev/null install -y --no-install-recommends "
+                        + expected.joinIntoString (" "))
+                    << context;
+            }
+    }
+
     // What root builds in a user's checkout is the user's afterwards; and a build folder that is
     // still root's stops the user's build with the way out rather than "Permission denied".
     TEST (ScriptPackages, RootBuildingInAUsersCheckoutHandsTheBuildFolderBack)
     {
-        if (!runningAsRoot())
+        if (!ScriptSandbox::runningAsRoot())
             GTEST_SKIP() << "needs root";
 
         const ScriptSandbox sandbox ({});
-        // cmake stands in for the build: it makes the files a build would.
-        sandbox.replaceProgram ("cmake",
-                                "#!/bin/bash\n"
-                                "while [ $# -gt 0 ]; do case $1 in -B | --build) mkdir -p \"$2/sub\"; touch "
-                                "\"$2/sub/made\"; shift ;; esac; shift; done\n");
+        sandbox.replaceCmakeWithAStandIn();
 
         const auto asRoot = sandbox.run ("build.sh", { "--build-only" }, false);
         ASSERT_EQ (asRoot.exitCode, 0) << asRoot.errors;
@@ -193,7 +151,7 @@ namespace
         juce::ChildProcess stat;
         stat.start (juce::StringArray{ "stat", "-c", "%u", made.getFullPathName() },
                     juce::ChildProcess::wantStdOut);
-        EXPECT_EQ (stat.readAllProcessOutput().trim(), nobody);
+        EXPECT_EQ (stat.readAllProcessOutput().trim(), ScriptSandbox::nobody);
 
         // As it was before root's builds handed the folder back.
         ScriptSandbox::chownTo (sandbox.checkout().getChildFile ("build"), "0:0");

@@ -36,8 +36,14 @@ namespace WavFile
     /** The file's samples and format; no channels when it cannot be read. */
     inline Contents read (const juce::File& file)
     {
+        // JUCE's WAV reader reads from the stream it is given before it checks it.
+        auto stream = file.createInputStream();
+
+        if (stream == nullptr)
+            return {};
+
         std::unique_ptr<juce::AudioFormatReader> reader (
-            juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+            juce::WavAudioFormat().createReaderFor (stream.release(), true));
 
         if (reader == nullptr)
             return {};

@@ -14,7 +14,7 @@ brindle_add_test_program(brindle_windows_host_tests
     NO_DISCOVERY)
 
 add_test(NAME brindle_windows_host_tests
-         COMMAND ${PROJECT_SOURCE_DIR}/tests/run-under-wine.sh ${CMAKE_BINARY_DIR}/wine-prefix
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/run-under-wine.sh ${CMAKE_BINARY_DIR}/wine-run
                  $<TARGET_FILE:brindle_windows_host_tests>)
 set_tests_properties(brindle_windows_host_tests PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
@@ -40,6 +40,6 @@ add_test(NAME brindle_zip_contents
                  ${BRINDLE_ZIP_VST3_PRESETS} ${BRINDLE_FACTORY_PRESET_LABELS})
 add_test(NAME brindle_zip_dll_loads_under_wine
          COMMAND ${PROJECT_SOURCE_DIR}/tests/package-zip-test.sh --load ${BRINDLE_PACKAGE_FILE}
-                 $<TARGET_FILE:brindle_windows_host_tests> ${CMAKE_BINARY_DIR}/wine-prefix-zip)
+                 $<TARGET_FILE:brindle_windows_host_tests> ${CMAKE_BINARY_DIR}/wine-run-zip)
 set_tests_properties(brindle_zip_contents brindle_zip_dll_loads_under_wine PROPERTIES FIXTURES_REQUIRED brindle_zip)
 set_tests_properties(brindle_zip_dll_loads_under_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -11,7 +11,7 @@
 #     plug-in beside it or in the working folder (which LoadLibrary searches too), so the unpacked
 #     ones are the only ones it can load.
 #   tests/package-zip-test.sh --contents ZIP PRESETS_DIR OBJDUMP VST3_PRESETS_DIR VST3_FOLDER LABEL...
-#   tests/package-zip-test.sh --load ZIP HOST_TESTS.exe WINE_PREFIX
+#   tests/package-zip-test.sh --load ZIP HOST_TESTS.exe WINE_FOLDER
 set -euo pipefail
 
 tests=$(cd "$(dirname "$0")" && pwd)
@@ -81,7 +81,7 @@ case $mode in
         ;;
     --load)
         program=$3
-        prefix=$4
+        wine_folder=$4
         mkdir "$work/program"
         cp "$program" "$work/program/"
         # Wine's drive Z: is the root of the Linux file system.
@@ -90,7 +90,7 @@ case $mode in
         status=0
         BRINDLE_TEST_PLUGIN=$windows_dll BRINDLE_TEST_VST3_BUNDLE="Z:${bundle//\//\\}" \
             BRINDLE_TEST_CLAP_PLUGIN="Z:${clap//\//\\}" \
-            "$tests/run-under-wine.sh" "$prefix" "$work/program/$(basename "$program")" \
+            "$tests/run-under-wine.sh" "$wine_folder" "$work/program/$(basename "$program")" \
             --gtest_filter='VstBinding*:Win32Vst3*:Win32Clap*' | tee "$work/log" || status=$?
         [ "$status" -eq 0 ] || exit "$status"
         # A filter that matched nothing in one of them would pass too.
@@ -103,7 +103,7 @@ case $mode in
         ;;
     *)
         echo "usage: $0 --contents ZIP PRESETS_DIR OBJDUMP VST3_PRESETS_DIR VST3_FOLDER LABEL... |" \
-             "--load ZIP HOST_TESTS.exe WINE_PREFIX" >&2
+             "--load ZIP HOST_TESTS.exe WINE_FOLDER" >&2
         exit 2
         ;;
 esac

@@ -20,21 +20,26 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
 # The Debian package and the Windows archive: dpkg-shlibdeps finds the package's dependencies.
 DIST_PACKAGES=(dpkg-dev file fontconfig)
 
+# The steps share packages: each is named once, where it first comes.
+once_each() { awk '!seen[$0]++'; }
+
 all_packages() {
     printf '%s\n' "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
-                  "${DIST_PACKAGES[@]}" | awk '!seen[$0]++'
+                  "${DIST_PACKAGES[@]}" | once_each
 }
 
 missing_packages() {
     local p
-    for p in "$@"; do
+    printf '%s\n' "$@" | once_each | while read -r p; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
     done
 }
 
-# The command an administrator runs once for everything any step needs.
+# The command an administrator runs once for everything any step needs. Without a terminal it
+# must not stop at a question (jackd2 asks one), so apt takes the defaults.
 administrator_command() {
-    echo "apt-get update && apt-get install -y --no-install-recommends $(all_packages | tr '\n' ' ' | sed 's/ $//')"
+    echo "apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends" \
+         "$(all_packages | tr '\n' ' ' | sed 's/ $//')"
 }
 
 # require_packages LOG_FOLDER PACKAGE...: installs those that are missing, with sudo when not root.
@@ -60,7 +65,7 @@ require_packages() {
     echo "Installing ${#missing[@]} Debian packages: ${missing[*]} (log: $log)"
     if ! { "${sudo[@]}" apt-get update &&
            "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-               apt-get install -y --no-install-recommends "${missing[@]}"; } >>"$log" 2>&1; then
+               apt-get install -y --no-install-recommends "${missing[@]}"; } </dev/null >>"$log" 2>&1; then
         tail -n 20 "$log" >&2
         echo "Installing the packages failed; apt's whole output is in $log" >&2
         exit 1
