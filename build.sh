@@ -17,7 +17,8 @@ packages first, then runs the demo.
   --tests       also build the tests and benchmarks (./test.sh builds and runs them)
   --windows     also cross-build Brindle.dll, Brindle.vst3 and Brindle.clap for Windows hosts,
                 into $BUILD_DIR/windows
-  --dist        also make the Debian package (and with --windows the Windows zip) in $BUILD_DIR/dist
+  --dist        also make the Debian package in $BUILD_DIR/dist (and with --windows the Windows zip
+                and installer in $BUILD_DIR/windows/dist)
   --install     build, then install the plug-ins and factory presets for this user
   --uninstall   remove exactly the files --install installs
   --packages    install every Debian package that building, testing and the Windows build need,
@@ -93,7 +94,7 @@ if $windows; then
                -DBRINDLE_NATIVE_BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 fi
 if $dist; then
-    for file in "$BUILD_DIR"/dist/*.deb "$BUILD_DIR"/windows/dist/*.zip; do
+    for file in "$BUILD_DIR"/dist/*.deb "$BUILD_DIR"/windows/dist/*.zip "$BUILD_DIR"/windows/dist/*-setup.exe; do
         if [ -e "$file" ]; then echo "Made $file"; fi
     done
 fi
