@@ -30,6 +30,7 @@ need() {
     fi
 }
 
+# Without makensis there is no installer to test, nor the newer one the lifecycle makes.
 need makensis nsis
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
