@@ -18,7 +18,8 @@ packages first, then runs the demo.
                 folder built with them keeps them
   --windows     also cross-build Brindle.dll, Brindle.vst3 and Brindle.clap for Windows hosts,
                 into $BUILD_DIR/windows
-  --dist        also make the Debian package (and with --windows the Windows zip) in $BUILD_DIR/dist
+  --dist        also make the Debian package in $BUILD_DIR/dist (and with --windows the Windows zip
+                and installer in $BUILD_DIR/windows/dist)
   --install     build, then install the plug-ins and factory presets for this user
   --uninstall   remove exactly the files --install installs
   --packages    install every Debian package that building, testing and the Windows build need,

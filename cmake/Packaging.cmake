@@ -1,12 +1,14 @@
 # What users install: on Linux a Debian package of the four plug-in formats and brindle-host, on
-# Windows a zip of Brindle.dll, Brindle.clap, the Brindle.vst3 bundle and the factory presets.
-# `cmake --build BUILD --target brindle_dist` makes it in BUILD/dist with CPack.
+# Windows a zip of Brindle.dll, Brindle.clap, the Brindle.vst3 bundle and the factory presets, and
+# an installer of the same files. `cmake --build BUILD --target brindle_dist` makes them in
+# BUILD/dist, the packages with CPack, the installer with makensis.
 # Every rule is of one component, so that install rules of other projects built here (none
 # today) never end up in a package.
 
 brindle_identity_constant(BRINDLE_VENDOR vendor)
 brindle_identity_constant(BRINDLE_WEB_ADDRESS webAddress)
 brindle_identity_constant(BRINDLE_CONTACT contactAddress)
+brindle_identity_constant(BRINDLE_PRESETS_FOLDER presetsFolderName)
 set(BRINDLE_PACKAGE_DIR ${CMAKE_BINARY_DIR}/dist)
 set(BRINDLE_PACKAGE_FILES ${PROJECT_SOURCE_DIR}/cmake/package)
 # Shared objects are not programs: 0644, as Debian's policy has them.
@@ -72,6 +74,30 @@ if(WIN32)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
     set(BRINDLE_PACKAGE_FILE ${BRINDLE_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
     set(packaged Brindle BrindleClap BrindleFormats_VST3 brindle_vst3_presets)
+
+    # The installer holds the zip's files, but puts the plug-ins in the folders hosts scan; CPack's
+    # NSIS generator would put every file in one install folder, so the script is our own.
+    set(BRINDLE_SETUP_FILES ${CMAKE_BINARY_DIR}/setup-files)
+    set(BRINDLE_SETUP_FILE ${BRINDLE_PACKAGE_DIR}/Brindle-${PROJECT_VERSION}-setup.exe)
+    # The licence page shows the copyright file the Debian package ships, with Windows line ends.
+    set(BRINDLE_SETUP_LICENCE ${CMAKE_BINARY_DIR}/package/copyright.txt)
+    file(READ ${BRINDLE_PACKAGE_FILES}/copyright licence)
+    string(REPLACE "\n" "\r\n" licence "${licence}")
+    file(WRITE ${BRINDLE_SETUP_LICENCE} "${licence}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRINDLE_PACKAGE_FILES}/copyright)
+    set(BRINDLE_SETUP_PRESETS)
+    foreach(name IN LISTS BRINDLE_FACTORY_PRESET_NAMES)
+        string(APPEND BRINDLE_SETUP_PRESETS "    !insertmacro InstallEditorPreset \"${name}.xml\"\n")
+    endforeach()
+    foreach(label IN LISTS BRINDLE_FACTORY_PRESET_LABELS)
+        string(APPEND BRINDLE_SETUP_PRESETS "    !insertmacro InstallVst3Preset \"${label}.vstpreset\"\n")
+    endforeach()
+    set(BRINDLE_SETUP_SCRIPT ${CMAKE_BINARY_DIR}/package/Brindle.nsi)
+    configure_file(${BRINDLE_PACKAGE_FILES}/Brindle.nsi.in ${BRINDLE_SETUP_SCRIPT} @ONLY)
+    find_program(BRINDLE_MAKENSIS makensis)
+    # Run after CPack made the zip, by brindle_dist and by the tests.
+    set(BRINDLE_MAKE_SETUP ${CMAKE_COMMAND} -DZIP=${BRINDLE_PACKAGE_FILE} -DFILES=${BRINDLE_SETUP_FILES}
+        -DMAKENSIS=${BRINDLE_MAKENSIS} -DSCRIPT=${BRINDLE_SETUP_SCRIPT} -P ${BRINDLE_PACKAGE_FILES}/MakeSetup.cmake)
 else()
     # The binaries go through install(TARGETS), whose copies CPack strips; the bundles' other
     # files, the Turtle that JUCE's VST3 helper and our configure step write, are copied as the
@@ -190,9 +216,12 @@ set(CPACK_OUTPUT_FILE_PREFIX ${BRINDLE_PACKAGE_DIR})
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
 
-add_custom_target(brindle_dist
-    COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+set(make_packages COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+if(WIN32)
+    list(APPEND make_packages COMMAND ${BRINDLE_MAKE_SETUP})
+endif()
+add_custom_target(brindle_dist ${make_packages}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    COMMENT "Packaging ${BRINDLE_PACKAGE_FILE}"
+    COMMENT "Packaging into ${BRINDLE_PACKAGE_DIR}"
     VERBATIM USES_TERMINAL)
 add_dependencies(brindle_dist ${packaged})

@@ -43,3 +43,22 @@ add_test(NAME brindle_zip_dll_loads_under_wine
                  $<TARGET_FILE:brindle_windows_host_tests> ${CMAKE_BINARY_DIR}/wine-run-zip)
 set_tests_properties(brindle_zip_contents brindle_zip_dll_loads_under_wine PROPERTIES FIXTURES_REQUIRED brindle_zip)
 set_tests_properties(brindle_zip_dll_loads_under_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# The installer, made from the zip: its files against the zip's, then installed, loaded, replaced by
+# a newer version and uninstalled under wine.
+if(BRINDLE_MAKENSIS)
+    add_test(NAME brindle_dist_setup COMMAND ${BRINDLE_MAKE_SETUP})
+else()
+    add_test(NAME brindle_dist_setup COMMAND sh -c "echo \"makensis not found: install Debian's nsis\"; exit 77")
+endif()
+set_tests_properties(brindle_dist_setup PROPERTIES FIXTURES_REQUIRED brindle_zip FIXTURES_SETUP brindle_setup
+                     SKIP_RETURN_CODE 77 TIMEOUT 300)
+add_test(NAME brindle_setup_contents
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/setup-test.sh --contents ${BRINDLE_SETUP_FILE} ${BRINDLE_PACKAGE_FILE}
+                 ${BRINDLE_PRESETS_FOLDER})
+add_test(NAME brindle_setup_under_wine
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/setup-test.sh --lifecycle ${BRINDLE_SETUP_FILE} ${BRINDLE_PACKAGE_FILE}
+                 ${BRINDLE_PRESETS_FOLDER} ${BRINDLE_SETUP_SCRIPT} $<TARGET_FILE:brindle_windows_host_tests>
+                 ${CMAKE_BINARY_DIR}/wine-prefix-setup ${BRINDLE_NAME} ${BRINDLE_VENDOR} ${PROJECT_VERSION})
+set_tests_properties(brindle_setup_contents brindle_setup_under_wine PROPERTIES FIXTURES_REQUIRED "brindle_zip;brindle_setup"
+                     SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -14,9 +14,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config juce-modules-source libexpat1-d
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev fst-dev xvfb xauth xdotool openbox fluxbox xclip
                lilv-utils liblilv-dev lv2-dev sordi jalv jackd2 audacity ardour dpkg-dev file
                lintian locales clang libclang-rt-14-dev fontconfig man-db)
-# The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, and
-# wine for running the Windows tests.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
+# The cross compiler, its zlib, dpkg-dev for unpacking the expat, libpng and libjpeg sources, wine
+# for running the Windows tests, makensis for the installer and 7-Zip for listing it.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 nsis 7zip)
 # The Debian package and the Windows archive: dpkg-shlibdeps finds the package's dependencies.
 DIST_PACKAGES=(dpkg-dev file fontconfig)
 
