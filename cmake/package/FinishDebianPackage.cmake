@@ -12,7 +12,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE_RECURSE ${tree})
     execute_process(COMMAND dpkg-deb --raw-extract ${package} ${tree} COMMAND_ERROR_IS_FATAL ANY)
     brindle_remove_ldconfig_scripts(${tree} ${package})
-    brindle_add_run_time_depends(${tree} ${CPACK_BRINDLE_EDITOR_TYPEFACE})
+    brindle_add_run_time_depends(${tree} ${CPACK_BRINDLE_EDITOR_TYPEFACE} ${CPACK_TOPLEVEL_DIRECTORY}/cache)
 
     # Every file of the package is data but the programs, and every folder 0755, whatever umask
     # unpacked them.

@@ -45,9 +45,11 @@ function(brindle_relation_for_soname out soname)
 endfunction()
 
 # The package of the family's file as fontconfig matches it: its regular face, the one JUCE opens
-# for text drawn in the family.
-function(brindle_relation_for_typeface out family)
-    execute_process(COMMAND fc-match --format=%{family}\n%{file} ${family}
+# for text drawn in the family. Where the system's font caches are older than their folders,
+# fontconfig writes caches of its own, into the cache folder given rather than the user's home.
+function(brindle_relation_for_typeface out family cache)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${cache}
+                            fc-match --format=%{family}\n%{file} ${family}
                     OUTPUT_VARIABLE match COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX REPLACE "\n.*" "" families "${match}")
     string(REGEX REPLACE "^[^\n]*\n" "" file "${match}")
@@ -61,8 +63,9 @@ function(brindle_relation_for_typeface out family)
     set(${out} ${relation} PARENT_SCOPE)
 endfunction()
 
-# brindle_add_run_time_depends(TREE TYPEFACE): TREE is a package unpacked by dpkg-deb --raw-extract.
-function(brindle_add_run_time_depends tree typeface)
+# brindle_add_run_time_depends(TREE TYPEFACE CACHE): TREE is a package unpacked by dpkg-deb
+# --raw-extract, CACHE a folder outside it for the tools' caches.
+function(brindle_add_run_time_depends tree typeface cache)
     set(sonames)
     file(GLOB_RECURSE files LIST_DIRECTORIES false ${tree}/usr/*)
     foreach(file IN LISTS files)
@@ -79,7 +82,7 @@ function(brindle_add_run_time_depends tree typeface)
         brindle_relation_for_soname(relation ${soname})
         list(APPEND relations "${relation}")
     endforeach()
-    brindle_relation_for_typeface(relation ${typeface})
+    brindle_relation_for_typeface(relation ${typeface} ${cache})
     list(APPEND relations ${relation})
     list(JOIN relations ", " relations)
     message(STATUS "Depends gains what the binaries open and the editor's font: ${relations}")
