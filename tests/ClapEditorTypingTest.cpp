@@ -42,22 +42,10 @@ namespace
     class ClapEditorTyping : public DesktopTest
     {
     protected:
-        void SetUp() override
-        {
-            DesktopTest::SetUp();
-
-            if (!mayGoOn())
-                return;
-
-            display.reset (XOpenDisplay (nullptr));
-            ASSERT_NE (display, nullptr);
-        }
-
         void TearDown() override
         {
             closeEditor();
-            display.reset();
-            windowManager.reset();
+            DesktopTest::TearDown();
         }
 
         /** A new host window and instance with the editor shown and painted in it at the scale;
@@ -191,7 +179,6 @@ namespace
             return last;
         }
 
-        std::unique_ptr<Display, decltype (&XCloseDisplay)> display{ nullptr, XCloseDisplay };
         std::unique_ptr<XHostWindow> window;
         std::unique_ptr<ClapTestHost> host;
         const clap_plugin* plugin = nullptr;

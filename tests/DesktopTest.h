@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,28 +43,27 @@ struct Desktop
 // How gtest shows a desktop in a failure.
 inline void PrintTo (const Desktop& desktop, std::ostream* out) { *out << desktop.name(); }
 
-/** A test of an editor with real input on the desktop its parameter names. */
+// Xlib's own name for its Display: its header's macros would break the headers of this one's users.
+struct _XDisplay;
+
+/** A test of an editor with real input on the desktop its parameter names, with a connection of
+    its own to the display for asking where the focus is.
+*/
 class DesktopTest : public ::testing::TestWithParam<Desktop>
 {
 public:
     /** Every window manager, in a host window that passes the focus on, as Carla's does. */
     static auto windowManagers()
     {
-        return ::testing::Values (Desktop{ "" }, Desktop{ "openbox" }, Desktop{ "fluxbox" });
+        return ::testing::ValuesIn (desktopsWith ({ XHostWindow::Focus::passesItOn }));
     }
 
     /** Every window manager with every way a host window treats the focus. */
     static auto everyHostFocus()
     {
-        std::vector<Desktop> desktops;
-
-        for (const auto* windowManager : { "", "openbox", "fluxbox" })
-            for (const auto focus : { XHostWindow::Focus::passesItOn,
-                                      XHostWindow::Focus::keepsIt,
-                                      XHostWindow::Focus::takesItBack })
-                desktops.push_back ({ windowManager, focus });
-
-        return ::testing::ValuesIn (desktops);
+        return ::testing::ValuesIn (desktopsWith ({ XHostWindow::Focus::passesItOn,
+                                                    XHostWindow::Focus::keepsIt,
+                                                    XHostWindow::Focus::takesItBack }));
     }
 
     /** Only the bare server, for what does not depend on a window manager. */
@@ -85,6 +85,15 @@ protected:
 
         windowManager = std::make_unique<WindowManager> (program);
         ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
+        display.reset (openDisplay());
+        ASSERT_NE (display, nullptr);
+    }
+
+    /** Subclasses call this last, once their host has gone. */
+    void TearDown() override
+    {
+        display.reset();
+        windowManager.reset();
     }
 
     bool mayGoOn() const { return !IsSkipped() && !HasFatalFailure(); }
@@ -92,4 +101,21 @@ protected:
     XHostWindow::Focus hostFocus() const { return GetParam().hostFocus; }
 
     std::unique_ptr<WindowManager> windowManager;
+    std::unique_ptr<_XDisplay, void (*) (_XDisplay*)> display{ nullptr, closeDisplay };
+
+private:
+    /** Each window manager, and none, with each of the ways. */
+    static std::vector<Desktop> desktopsWith (std::initializer_list<XHostWindow::Focus> ways)
+    {
+        std::vector<Desktop> desktops;
+
+        for (const auto* windowManager : { "", "openbox", "fluxbox" })
+            for (const auto focus : ways)
+                desktops.push_back ({ windowManager, focus });
+
+        return desktops;
+    }
+
+    static _XDisplay* openDisplay();
+    static void closeDisplay (_XDisplay* display);
 };

@@ -56,9 +56,6 @@ namespace
 
             if (!mayGoOn())
                 return;
-
-            display.reset (XOpenDisplay (nullptr));
-            ASSERT_NE (display, nullptr);
             host = std::make_unique<Vst3TestHost> (Vst3Bundle::path());
             ASSERT_TRUE (host->isLoaded()) << host->getError();
             host->setHostWindowFocus (hostFocus());
@@ -68,8 +65,7 @@ namespace
         void TearDown() override
         {
             host.reset();
-            display.reset();
-            windowManager.reset();
+            DesktopTest::TearDown();
         }
 
         void openEditor() const
@@ -135,7 +131,6 @@ namespace
             return last;
         }
 
-        std::unique_ptr<Display, decltype (&XCloseDisplay)> display{ nullptr, XCloseDisplay };
         std::unique_ptr<Vst3TestHost> host;
     };
 

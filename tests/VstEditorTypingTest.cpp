@@ -63,9 +63,6 @@ namespace
 
             if (!mayGoOn())
                 return;
-
-            display.reset (XOpenDisplay (nullptr));
-            ASSERT_NE (display, nullptr);
             editor = std::make_unique<VstEditorWindow> (*instance, hostFocus());
             ASSERT_TRUE (editor->isOpen()) << editor->getOpenError();
             ASSERT_TRUE (editor->idleUntilPainted (5s));
@@ -74,8 +71,7 @@ namespace
         void TearDown() override
         {
             editor.reset();
-            display.reset();
-            windowManager.reset();
+            DesktopTest::TearDown();
         }
 
         void click (const RealInput::Field& button) const
@@ -131,7 +127,6 @@ namespace
             return fieldPixels (*editor);
         }
 
-        std::unique_ptr<Display, decltype (&XCloseDisplay)> display{ nullptr, XCloseDisplay };
         std::unique_ptr<VstInstance> instance = TestHost::createInstance();
         std::unique_ptr<VstEditorWindow> editor;
     };
