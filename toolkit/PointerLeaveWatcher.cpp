@@ -30,6 +30,11 @@ void PointerLeaveWatcher::stopWatching()
 // during a click says so too; only where the pointer is now tells whether it left the window.
 void PointerLeaveWatcher::mouseExit (const juce::MouseEvent&)
 {
-    if (window != nullptr && !window->getScreenBounds().contains (juce::Desktop::getMousePosition()))
+    if (window != nullptr && !isOverWindowOf (*window))
         onLeave();
+}
+
+bool PointerLeaveWatcher::isOverWindowOf (const juce::Component& component)
+{
+    return component.getTopLevelComponent()->getScreenBounds().contains (juce::Desktop::getMousePosition());
 }

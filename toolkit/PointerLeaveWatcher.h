@@ -18,6 +18,9 @@ public:
 
     void stopWatching();
 
+    /** Whether the pointer is over the window the component is in, asked of the system now. */
+    static bool isOverWindowOf (const juce::Component& component);
+
 private:
     void mouseExit (const juce::MouseEvent& event) override;
 

@@ -100,13 +100,8 @@ bool ValueField::hasWindowFocus() const
 // a user going elsewhere moves the pointer out first.
 bool ValueField::focusLeftWhileThePointerIsOver() const
 {
-    auto* const peer = getPeer();
-
-    if (peer == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr)
-        return false;
-
-    const auto& window = peer->getComponent();
-    return window.getScreenBounds().contains (juce::Desktop::getMousePosition());
+    return getPeer() != nullptr && juce::Component::getCurrentlyFocusedComponent() == nullptr
+           && PointerLeaveWatcher::isOverWindowOf (*this);
 }
 
 // When the window gets the X focus back, JUCE restores the component that had the focus when it
