@@ -37,10 +37,12 @@ void SharedGuiServices::addUser()
 
 void SharedGuiServices::removeUser()
 {
-    if (--users == 0)
-        displayAtoms.reset();
+    if (--users > 0)
+        return;
 
-    if (users == 0 && startedHere)
+    displayAtoms.reset();
+
+    if (startedHere)
     {
         juce::shutdownJuce_GUI();
         startedHere = false;
